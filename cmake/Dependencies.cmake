@@ -1,0 +1,25 @@
+# Third-party libraries, all from Debian packages (scripts/deps.sh). Nothing is vendored.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(SDL2 REQUIRED)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+find_package(glm REQUIRED)
+find_package(Bullet REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(Freetype REQUIRED)
+find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
+
+add_library(tbx_bullet INTERFACE)
+target_include_directories(tbx_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
+target_link_libraries(tbx_bullet INTERFACE ${BULLET_LIBRARIES})
+
+add_library(tbx_stb INTERFACE)
+target_include_directories(tbx_stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
+
+if(TBX_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(TBX_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
