@@ -1,0 +1,23 @@
+// The game's one door to analytics (and rewarded advertisements): forwards level start, win, loss
+// and custom events to the SDK layer. Holds no state.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/core/ILogInterface.h"
+
+class ADMgr : public ILogInterface {
+public:
+    static ADMgr& Instance();
+
+    // Design event "OnGameStarted:<level>".
+    void GameStart(std::string_view level);
+    // Design event "GameSuccess:<level>:<score>" (the game passes score 0).
+    void GameSuccess(std::string_view level, int score);
+    // Design event "GameFailed:<level>:<score>".
+    void GameFailed(std::string_view level, int score);
+    // Design event eventName followed by ":" and each argument.
+    void Event(std::string_view eventName, const std::vector<std::string>& args);
+};
