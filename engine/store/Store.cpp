@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/AppLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/store/MemoryStoreBackend.h"
@@ -59,6 +60,17 @@ bool Store::HasMain() { return MainSlot() != nullptr; }
 
 void Store::EndFrame() {
     if (HasMain()) MainSlot()->CommitIfDirty();
+}
+
+void Store::AttachToLoop(AppLoop& loop) {
+    // Late in the phase, after whatever else ends the frame, so its changes ride along.
+    loop.Hook(FramePhase::EndOfFrame, "store commit", &Store::EndFrame, 1000);
+    loop.OnFocusChanged([](bool focused) {
+        if (!focused && HasMain()) MainSlot()->Save();
+    });
+    loop.OnQuit([] {
+        if (HasMain()) MainSlot()->Save();
+    });
 }
 
 bool Store::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }

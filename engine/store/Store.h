@@ -16,6 +16,8 @@
 
 namespace eng {
 
+class AppLoop;
+
 class Store {
 public:
     // Opens the SQLite store at `path`. Never fails and never stops the game: a file that is not a
@@ -45,6 +47,9 @@ public:
     static bool HasMain();
     // Called by the app loop at the end of every frame: commits the main store if it changed.
     static void EndFrame();
+    // Hooks the main store into `loop`: EndFrame in the EndOfFrame phase, and Save when the app
+    // loses focus and when it quits. The hooks live as long as the loop.
+    static void AttachToLoop(AppLoop& loop);
 
     bool HasKey(std::string_view key) const;
     // The stored value, or `defaultValue` when the key is absent or holds another type. Reading

@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "engine/core/AppLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/store/MemoryStoreBackend.h"
@@ -233,6 +234,31 @@ TEST_F(MainStore, AnInstalledStoreIsTheOneEndFrameCommits) {
     auto taken = eng::Store::SetMain(nullptr);
     EXPECT_EQ(taken->GetString("lang", ""), "en");
     EXPECT_FALSE(eng::Store::HasMain());
+}
+
+TEST_F(MainStore, AttachedLoopCommitsEveryChangedFrameAndSavesOnFocusLossAndQuit) {
+    auto backend = std::make_unique<eng::MemoryStoreBackend>();
+    eng::MemoryStoreBackend& memory = *backend;
+    eng::Store::SetMain(std::make_unique<eng::Store>(std::move(backend)));
+    eng::AppLoop loop;
+    eng::Store::AttachToLoop(loop);
+    // A change made in the Update phase is committed by the end of the same frame.
+    const auto hook = loop.Hook(eng::FramePhase::Update, "writer", [] {
+        eng::Store::Main().SetInt("frames", eng::Store::Main().GetInt("frames", 0) + 1);
+    });
+    loop.RunFrames(3, 1.0f / 60);
+    EXPECT_EQ(memory.TransactionCount(), 3u);
+    EXPECT_EQ(std::get<std::int32_t>(memory.Committed().at("frames")), 3);
+    loop.Unhook(hook);
+    loop.RunFrames(2, 1.0f / 60);
+    EXPECT_EQ(memory.TransactionCount(), 3u);  // quiet frames write nothing
+
+    eng::Store::Main().SetInt("focus", 1);
+    loop.NotifyFocus(false);
+    EXPECT_TRUE(memory.Committed().contains("focus"));
+    eng::Store::Main().SetInt("quit", 1);
+    loop.Shutdown();
+    EXPECT_TRUE(memory.Committed().contains("quit"));
 }
 
 }  // namespace
