@@ -26,7 +26,7 @@ std::string DisplayName(const std::string& name) { return name.empty() ? "(unnam
 struct RoutineRunner::Entry {
     std::uint64_t id = 0;
     std::string name;
-    std::optional<std::weak_ptr<const void>> owner;
+    RoutineLifetime owner;
     Routine::Handle top;
     detail::RoutineWaitState wait;
     bool executing = false;
@@ -60,17 +60,7 @@ RoutineRunner& RoutineRunner::Main() {
     return runner;
 }
 
-RoutineHandle RoutineRunner::Start(Routine routine, std::string name) {
-    return Launch(std::move(routine), std::move(name), std::nullopt);
-}
-
-RoutineHandle RoutineRunner::Start(Routine routine, std::string name,
-                                   std::weak_ptr<const void> owner) {
-    return Launch(std::move(routine), std::move(name), std::move(owner));
-}
-
-RoutineHandle RoutineRunner::Launch(Routine routine, std::string name,
-                                    std::optional<std::weak_ptr<const void>> owner) {
+RoutineHandle RoutineRunner::Start(Routine routine, std::string name, RoutineLifetime owner) {
     if (!routine.IsValid() || routine.IsDone()) return {};
     auto entry = std::make_unique<Entry>();
     entry->id = NextId();
@@ -153,7 +143,7 @@ void RoutineRunner::ResumeDue() {
     for (std::size_t i = 0; i < count; ++i) {
         Entry& e = *entries_[i];
         if (e.dead || e.executing) continue;
-        if (e.owner && e.owner->expired()) {
+        if (!e.owner.IsAlive()) {
             e.DestroyFrame();
             continue;
         }
@@ -183,13 +173,10 @@ std::size_t RoutineRunner::Stop(std::string_view name) {
     return ids.size();
 }
 
-std::size_t RoutineRunner::StopOwnedBy(const std::weak_ptr<const void>& owner) {
+std::size_t RoutineRunner::StopOwnedBy(const RoutineLifetime& owner) {
     std::vector<std::uint64_t> ids;
-    for (auto& e : entries_) {
-        if (e->dead || e->stopRequested || !e->owner) continue;
-        const bool same = !e->owner->owner_before(owner) && !owner.owner_before(*e->owner);
-        if (same) ids.push_back(e->id);
-    }
+    for (auto& e : entries_)
+        if (!e->dead && !e->stopRequested && e->owner.IsSameOwner(owner)) ids.push_back(e->id);
     for (auto id : ids) Stop(RoutineHandle(id));
     return ids.size();
 }

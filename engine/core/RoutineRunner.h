@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
+#include <concepts>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,17 +34,43 @@ private:
     std::uint64_t id_ = 0;
 };
 
-// A lifetime token for a plain object: routines started with its Token() end when it is destroyed.
-// A copy gets a fresh token of its own, so copying an object does not share its routines.
-class RoutineOwner {
+// Whose routine it is: the routine ends once the owner's alive flag drops. Binds to a plain
+// object's RoutineOwner, or to any shared token with a `bool alive` member (the scene objects'
+// liveness tokens), so core needs no knowledge of the scene. Default: no owner, never ends.
+class RoutineLifetime {
 public:
-    RoutineOwner() : token_(std::make_shared<char>('\0')) {}
-    RoutineOwner(const RoutineOwner&) : RoutineOwner() {}
-    RoutineOwner& operator=(const RoutineOwner&) { return *this; }
-    std::weak_ptr<const void> Token() const { return token_; }
+    RoutineLifetime() = default;
+    explicit RoutineLifetime(std::shared_ptr<const bool> alive) : alive_(std::move(alive)) {}
+    template <class Token>
+        requires requires(const Token& t) {
+            { t.alive } -> std::convertible_to<bool>;
+        }
+    RoutineLifetime(const std::shared_ptr<Token>& token)
+        : alive_(token ? std::shared_ptr<const bool>(token, &token->alive) : nullptr) {}
+
+    bool IsBound() const { return static_cast<bool>(alive_); }
+    bool IsAlive() const { return !alive_ || *alive_; }
+    // Same owner: both bound to one flag.
+    bool IsSameOwner(const RoutineLifetime& other) const {
+        return alive_ && alive_.get() == other.alive_.get();
+    }
 
 private:
-    std::shared_ptr<const char> token_;
+    std::shared_ptr<const bool> alive_;
+};
+
+// Gives a plain object a lifetime that routines can be tied to; its routines end when it is
+// destroyed. A copy gets a lifetime of its own, so copying an object does not share its routines.
+class RoutineOwner {
+public:
+    RoutineOwner() : alive_(std::make_shared<bool>(true)) {}
+    RoutineOwner(const RoutineOwner&) : RoutineOwner() {}
+    RoutineOwner& operator=(const RoutineOwner&) { return *this; }
+    ~RoutineOwner() { *alive_ = false; }
+    RoutineLifetime Lifetime() const { return RoutineLifetime(alive_); }
+
+private:
+    std::shared_ptr<bool> alive_;
 };
 
 class RoutineRunner {
@@ -59,16 +85,15 @@ public:
     static RoutineRunner& Main();
 
     // Runs `routine` at once up to its first wait and returns its handle. `name` is for the log and
-    // for Stop(name). With an `owner` token, the routine ends silently once the token has expired
+    // for Stop(name). With a bound `owner`, the routine ends silently once the owner is gone
     // (checked every frame before it would resume; StopOwnedBy ends it at once).
-    RoutineHandle Start(Routine routine, std::string name = {});
-    RoutineHandle Start(Routine routine, std::string name, std::weak_ptr<const void> owner);
+    RoutineHandle Start(Routine routine, std::string name = {}, RoutineLifetime owner = {});
 
     // Stopping destroys the routine's coroutine frame (its locals' destructors run). A routine that
     // stops itself ends at its next suspension. Returns whether / how many routines were stopped.
     bool Stop(RoutineHandle handle);
     std::size_t Stop(std::string_view name);
-    std::size_t StopOwnedBy(const std::weak_ptr<const void>& owner);
+    std::size_t StopOwnedBy(const RoutineLifetime& owner);
     void StopAll();
 
     bool IsRunning(RoutineHandle handle) const;
@@ -93,7 +118,6 @@ public:
 private:
     struct Entry;
 
-    RoutineHandle Launch(Routine routine, std::string name, std::optional<std::weak_ptr<const void>> owner);
     void Resume(Entry& entry);
     bool IsWaitOver(Entry& entry);
     void Finish(Entry& entry);

@@ -150,7 +150,7 @@ TEST(RoutineRunner, OwnerDestroyedEndsItsRoutinesBeforeTheyResume) {
     std::vector<std::string> logOwned, logFree;
     bool destroyedOwned = false, destroyedFree = false;
     auto owner = std::make_unique<eng::RoutineOwner>();
-    runner.Start(Steps(&logOwned, &destroyedOwned), "owned", owner->Token());
+    runner.Start(Steps(&logOwned, &destroyedOwned), "owned", owner->Lifetime());
     runner.Start(Steps(&logFree, &destroyedFree), "free");
     owner.reset();
     runner.Tick(0.1f, 0.1f);
@@ -165,15 +165,34 @@ TEST(RoutineRunner, StopOwnedByEndsOnlyThatOwnersRoutines) {
     eng::RoutineOwner a, b;
     std::vector<std::string> l1, l2, l3;
     bool d1 = false, d2 = false, d3 = false;
-    runner.Start(Steps(&l1, &d1), "", a.Token());
-    runner.Start(Steps(&l2, &d2), "", b.Token());
-    runner.Start(Steps(&l3, &d3), "", a.Token());
-    EXPECT_EQ(runner.StopOwnedBy(a.Token()), 2u);
+    runner.Start(Steps(&l1, &d1), "", a.Lifetime());
+    runner.Start(Steps(&l2, &d2), "", b.Lifetime());
+    runner.Start(Steps(&l3, &d3), "", a.Lifetime());
+    EXPECT_EQ(runner.StopOwnedBy(a.Lifetime()), 2u);
     EXPECT_TRUE(d1 && d3);
     EXPECT_FALSE(d2);
     // A copied owner has its own lifetime.
     eng::RoutineOwner copy = b;
-    EXPECT_EQ(runner.StopOwnedBy(copy.Token()), 0u);
+    EXPECT_EQ(runner.StopOwnedBy(copy.Lifetime()), 0u);
+}
+
+// The scene's objects share a token with an `alive` flag that drops when they are deleted.
+struct SceneLikeToken {
+    bool alive = true;
+};
+
+TEST(RoutineRunner, OwnerCanBeAnyTokenWithAnAliveFlag) {
+    RoutineRunner runner;
+    auto token = std::make_shared<SceneLikeToken>();
+    std::vector<std::string> log;
+    bool destroyed = false;
+    runner.Start(Steps(&log, &destroyed), "component", token);
+    runner.Tick(0.1f, 0.1f);
+    EXPECT_EQ(log.back(), "frame1");
+    token->alive = false;
+    runner.Tick(0.1f, 0.1f);
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(log.size(), 2u);
 }
 
 Routine Child(std::vector<std::string>* log, double wait) {
