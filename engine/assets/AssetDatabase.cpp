@@ -1,0 +1,121 @@
+// Path resolution, cache and loader dispatch of the asset database; files are read with the
+// standard library, relative to the asset root.
+#include "engine/assets/AssetDatabase.h"
+
+#include <cassert>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+std::optional<std::string> AssetSource::ReadText() const {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::Error("cannot read asset file " + file.string());
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return std::move(text).str();
+}
+
+AssetDatabase::AssetDatabase(fs::path root) : root_(std::move(root)) {}
+
+AssetDatabase& AssetDatabase::Default() {
+    static AssetDatabase database;
+    return database;
+}
+
+fs::path AssetDatabase::Root() const { return root_.empty() ? Paths::AssetRoot() : root_; }
+
+void AssetDatabase::SetRoot(fs::path root) {
+    root_ = std::move(root);
+    UnloadAll();
+}
+
+bool AssetDatabase::IsSafePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
+        path.find(':') != std::string_view::npos || path.find('\0') != std::string_view::npos) {
+        return false;
+    }
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t slash = path.find('/', start);
+        const std::string_view step =
+            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        if (step.empty() || step == "." || step == "..") return false;
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return true;
+}
+
+fs::path AssetDatabase::ResolveWith(const Loader& loader, std::string_view path) const {
+    if (!IsSafePath(path)) return {};
+    const fs::path root = Root();
+    std::error_code error;
+    // A path that already names its extension ("Sound/click.wav") is taken as it is.
+    for (const std::string& extension : loader.extensions) {
+        if (path.size() > extension.size() && path.ends_with(extension)) {
+            fs::path file = root / fs::path(std::string(path));
+            if (fs::is_regular_file(file, error)) return file;
+        }
+    }
+    for (const std::string& extension : loader.extensions) {
+        fs::path file = root / fs::path(std::string(path) + extension);
+        if (fs::is_regular_file(file, error)) return file;
+    }
+    return {};
+}
+
+bool AssetDatabase::IsCached(std::type_index type, std::string_view path) const {
+    auto byType = cache_.find(type);
+    return byType != cache_.end() && byType->second.contains(std::string(path));
+}
+
+std::shared_ptr<const void> AssetDatabase::LoadErased(std::type_index type, const Loader* loader,
+                                                      std::string_view path) {
+    auto& byPath = cache_[type];
+    if (auto it = byPath.find(std::string(path)); it != byPath.end()) return it->second;
+    if (!loader) {
+        assert(false && "no loader for this asset type; the owning module registers it at start-up");
+        Log::Error("no loader registered for the asset type of " + std::string(path));
+        return nullptr;
+    }
+    if (!IsSafePath(path)) {
+        Log::Warning("asset path refused (absolute, \"..\" or \"\\\"): " + std::string(path));
+        return nullptr;
+    }
+    const fs::path file = ResolveWith(*loader, path);
+    if (file.empty()) return nullptr;
+
+    const std::string key = std::string(type.name()) + "|" + std::string(path);
+    if (!loading_.insert(key).second) {
+        Log::Error("asset " + file.string() + " refers to itself (directly or through others)");
+        return nullptr;
+    }
+    // The loader may load other assets through this database; keep no iterator across the call.
+    std::shared_ptr<const void> asset = loader->load(AssetSource{std::string(path), file, *this});
+    loading_.erase(key);
+    if (asset) cache_[type][std::string(path)] = asset;
+    return asset;
+}
+
+void AssetDatabase::Unload(std::string_view path) {
+    for (auto& [type, byPath] : cache_) byPath.erase(std::string(path));
+}
+
+void AssetDatabase::UnloadAll() { cache_.clear(); }
+
+std::size_t AssetDatabase::CachedCount() const {
+    std::size_t count = 0;
+    for (const auto& [type, byPath] : cache_) count += byPath.size();
+    return count;
+}
+
+}  // namespace eng
