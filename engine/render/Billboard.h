@@ -1,0 +1,63 @@
+// The draw side of particles: camera-facing quads grouped by texture and blend, and the
+// registry of sources (particle systems) that hand them to the renderer every frame.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/Texture.h"
+
+namespace eng {
+
+enum class BillboardBlend { Alpha, Additive };
+
+struct Billboard {
+    glm::vec3 position{0.0f};  // world centre
+    glm::vec2 size{1.0f};      // world width and height
+    float rotation = 0.0f;     // radians, around the view direction
+    glm::vec4 color{1.0f};
+    glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};  // u0, v0 (top-left), u1, v1
+};
+
+struct BillboardBatch {
+    std::shared_ptr<const Texture> texture;  // none: a soft round dot
+    BillboardBlend blend = BillboardBlend::Alpha;
+    std::vector<Billboard> billboards;
+};
+
+// Implemented by whatever simulates particles; called once per rendered frame, after late update.
+class BillboardSource {
+public:
+    virtual ~BillboardSource() = default;
+    // Appends this frame's quads (typically one batch per texture and blend).
+    virtual void CollectBillboards(std::vector<BillboardBatch>& out) const = 0;
+};
+
+// Process-wide list of live sources. Register returns a token; the source is listed while the
+// token lives, so a particle system keeps it as a member and cannot be left registered dangling.
+class BillboardSources {
+public:
+    class Registration {
+    public:
+        Registration() = default;
+        ~Registration();
+        Registration(Registration&& other) noexcept;
+        Registration& operator=(Registration&& other) noexcept;
+        Registration(const Registration&) = delete;
+        Registration& operator=(const Registration&) = delete;
+        explicit operator bool() const { return source_ != nullptr; }
+
+    private:
+        friend class BillboardSources;
+        explicit Registration(const BillboardSource* source) : source_(source) {}
+        const BillboardSource* source_ = nullptr;
+    };
+
+    [[nodiscard]] static Registration Register(const BillboardSource& source);
+    static void Collect(std::vector<BillboardBatch>& out);
+    static std::size_t Count();
+};
+
+}  // namespace eng

@@ -1,0 +1,94 @@
+// Turns a RenderFrame into the draws a backend issues: opaque meshes instanced per (mesh, material
+// without "_Color", winding), transparent meshes back to front, billboards expanded to camera-facing
+// quads, UI quads batched by up to kUITextureSlots textures. Every backend draws from the same
+// plan, so the null renderer's counts are the GL renderer's counts.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/RenderFrame.h"
+
+namespace eng {
+
+inline constexpr int kUITextureSlots = 4;
+
+struct InstanceData {
+    glm::mat4 world{1.0f};
+    glm::vec4 color{1.0f};
+};
+
+struct MeshBatch {
+    const Mesh* mesh = nullptr;
+    const Material* material = nullptr;
+    SubMesh range;
+    bool mirrored = false;  // world matrices with negative determinant: wound the other way
+    bool castShadows = true;
+    std::vector<InstanceData> instances;
+};
+
+struct UIBatchVertex {
+    glm::vec2 position;
+    glm::vec2 uv;
+    glm::vec4 color;
+    glm::vec4 clip;
+    float textureSlot;
+};
+
+struct UIBatch {
+    std::array<const Texture*, kUITextureSlots> textures{};
+    int textureCount = 0;
+    std::uint32_t firstQuad = 0;
+    std::uint32_t quadCount = 0;
+};
+
+struct BillboardVertex {
+    glm::vec3 position;
+    glm::vec2 uv;
+    glm::vec4 color;
+};
+
+struct BillboardDraw {
+    const Texture* texture = nullptr;  // null: the soft dot
+    BillboardBlend blend = BillboardBlend::Alpha;
+    std::uint32_t firstQuad = 0;
+    std::uint32_t quadCount = 0;
+};
+
+struct RenderStats {
+    int drawCalls = 0;  // every draw call, shadow pass included
+    int shadowDrawCalls = 0;
+    long long triangles = 0;
+    int meshInstances = 0;
+    int meshBatches = 0;
+    int billboards = 0;
+    int uiQuads = 0;
+    int uiBatches = 0;
+};
+
+class RenderPlan {
+public:
+    // Rebuilds the plan; the frame must outlive its use (the plan keeps plain pointers into it).
+    void Build(const RenderFrame& frame);
+
+    std::vector<MeshBatch> opaque;
+    std::vector<MeshBatch> transparent;  // back to front
+    std::vector<BillboardVertex> billboardVertices;  // four per quad
+    std::vector<BillboardDraw> billboardDraws;       // back to front
+    std::vector<UIBatchVertex> uiVertices;           // four per quad: bl, br, tr, tl
+    std::vector<UIBatch> uiBatches;                  // in paint order
+    bool shadows = false;
+    glm::mat4 lightViewProjection{1.0f};  // world to the shadow map's clip space
+    RenderStats stats;
+
+private:
+    void BuildMeshes(const RenderFrame& frame);
+    void BuildShadowFrustum(const RenderFrame& frame);
+    void BuildBillboards(const RenderFrame& frame);
+    void BuildUI(const RenderFrame& frame);
+};
+
+}  // namespace eng

@@ -1,0 +1,61 @@
+// Sprites: named rectangles of an atlas texture with their nine-slice border and pivot, and the
+// atlas that packs a folder of images ("Atlas/<atlas>/<name>") into one texture.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/Texture.h"
+
+namespace eng {
+
+struct Sprite {
+    std::string name;
+    std::shared_ptr<const Texture> texture;
+    // Pixel rectangle in the texture: x, y of the top-left corner, width, height.
+    glm::ivec4 rect{0};
+    // Texture coordinates with v = 0 at the top row: u0, v0 (top-left), u1, v1 (bottom-right).
+    glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};
+    // Nine-slice insets in pixels: left, bottom, right, top; all zero for a plain sprite.
+    glm::vec4 border{0.0f};
+    glm::vec2 pivot{0.5f, 0.5f};
+
+    glm::vec2 Size() const { return {float(rect.z), float(rect.w)}; }
+    bool HasBorder() const { return border != glm::vec4(0.0f); }
+};
+
+// Images packed into one texture. Sprites are returned as shared pointers that keep the atlas's
+// texture alive.
+class SpriteAtlas {
+public:
+    struct Source {
+        std::string name;
+        Texture image;
+        glm::vec4 border{0.0f};
+        glm::vec2 pivot{0.5f, 0.5f};
+    };
+
+    // Packs the sources by height onto shelves of a power-of-two texture no larger than
+    // `maxSize`; sources that do not fit are reported in `error` and left out.
+    static SpriteAtlas Pack(std::string name, std::vector<Source> sources, int maxSize = 4096, int padding = 2,
+                            std::string* error = nullptr);
+
+    const std::string& Name() const { return name_; }
+    std::shared_ptr<const Texture> GetTexture() const { return texture_; }
+    std::shared_ptr<const Sprite> Find(std::string_view sprite) const;
+    std::vector<std::string> Names() const;
+    std::size_t Count() const { return sprites_.size(); }
+
+private:
+    std::string name_;
+    std::shared_ptr<const Texture> texture_;
+    std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> sprites_;
+};
+
+}  // namespace eng

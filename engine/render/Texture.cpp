@@ -1,0 +1,138 @@
+// Texture storage, PNG reading and writing through stb (the one place its implementation lives).
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_FAILURE_USERMSG
+#include <stb_image.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+namespace eng {
+namespace {
+std::uint64_t NextTextureId() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+}  // namespace
+
+Texture::Texture() : id_(NextTextureId()) {}
+
+Texture::Texture(int width, int height, glm::u8vec4 fill) : id_(NextTextureId()) { Resize(width, height, fill); }
+
+Texture::Texture(const Texture& other)
+    : name(other.name),
+      filter(other.filter),
+      wrap(other.wrap),
+      mipmaps(other.mipmaps),
+      width_(other.width_),
+      height_(other.height_),
+      pixels_(other.pixels_),
+      id_(NextTextureId()) {}
+
+Texture& Texture::operator=(const Texture& other) {
+    if (this != &other) {
+        name = other.name;
+        filter = other.filter;
+        wrap = other.wrap;
+        mipmaps = other.mipmaps;
+        width_ = other.width_;
+        height_ = other.height_;
+        pixels_ = other.pixels_;
+        MarkChanged();
+    }
+    return *this;
+}
+
+glm::u8vec4 Texture::Pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return glm::u8vec4(0);
+    const auto* p = &pixels_[(std::size_t(y) * width_ + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void Texture::SetPixel(int x, int y, glm::u8vec4 rgba) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    auto* p = &pixels_[(std::size_t(y) * width_ + x) * 4];
+    p[0] = rgba.r, p[1] = rgba.g, p[2] = rgba.b, p[3] = rgba.a;
+    MarkChanged();
+}
+
+void Texture::Blit(const std::uint8_t* source, int w, int h, int x, int y) {
+    for (int row = 0; row < h; ++row) {
+        const int ty = y + row;
+        if (ty < 0 || ty >= height_) continue;
+        const int x0 = std::max(0, x), x1 = std::min(width_, x + w);
+        if (x1 <= x0) continue;
+        std::memcpy(&pixels_[(std::size_t(ty) * width_ + x0) * 4], source + (std::size_t(row) * w + (x0 - x)) * 4,
+                    std::size_t(x1 - x0) * 4);
+    }
+    MarkChanged();
+}
+
+void Texture::Resize(int width, int height, glm::u8vec4 fill) {
+    width_ = std::max(0, width);
+    height_ = std::max(0, height);
+    pixels_.resize(std::size_t(width_) * height_ * 4);
+    for (std::size_t i = 0; i < pixels_.size(); i += 4) {
+        pixels_[i] = fill.r, pixels_[i + 1] = fill.g, pixels_[i + 2] = fill.b, pixels_[i + 3] = fill.a;
+    }
+    MarkChanged();
+}
+
+std::optional<Texture> Texture::Load(const std::filesystem::path& file, std::string* error) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+    if (!data) {
+        if (error) *error = file.string() + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "cannot read");
+        return std::nullopt;
+    }
+    Texture t(w, h);
+    std::memcpy(t.pixels_.data(), data, t.pixels_.size());
+    stbi_image_free(data);
+    t.name = file.stem().string();
+    return t;
+}
+
+bool Texture::WritePng(const std::filesystem::path& file, std::string* error) const {
+    if (width_ <= 0 || height_ <= 0) {
+        if (error) *error = file.string() + ": empty image";
+        return false;
+    }
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    if (!stbi_write_png(file.string().c_str(), width_, height_, 4, pixels_.data(), width_ * 4)) {
+        if (error) *error = file.string() + ": cannot write the PNG";
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<const Texture> Texture::Placeholder() {
+    static const std::shared_ptr<const Texture> checker = [] {
+        auto t = std::make_shared<Texture>(8, 8);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                t->SetPixel(x, y, ((x / 2 + y / 2) % 2) ? glm::u8vec4(255, 0, 255, 255) : glm::u8vec4(20, 20, 20, 255));
+        t->name = "placeholder";
+        t->filter = TextureFilter::Nearest;
+        t->wrap = TextureWrap::Repeat;
+        t->mipmaps = false;
+        return t;
+    }();
+    return checker;
+}
+
+std::shared_ptr<const Texture> Texture::White() {
+    static const std::shared_ptr<const Texture> white = [] {
+        auto t = std::make_shared<Texture>(4, 4, glm::u8vec4(255));
+        t->name = "white";
+        t->mipmaps = false;
+        return t;
+    }();
+    return white;
+}
+
+}  // namespace eng

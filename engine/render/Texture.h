@@ -1,0 +1,64 @@
+// An RGBA8 image in memory with its sampling options; the GL backend uploads it on first use and
+// again when Version() moves (the glyph atlas grows while text is drawn).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace eng {
+
+enum class TextureFilter { Linear, Nearest };
+enum class TextureWrap { Clamp, Repeat };
+
+class Texture {
+public:
+    Texture();
+    // A texture of the given size filled with `fill`.
+    Texture(int width, int height, glm::u8vec4 fill = glm::u8vec4(0));
+    Texture(const Texture& other);
+    Texture& operator=(const Texture& other);
+    Texture(Texture&&) noexcept = default;
+    Texture& operator=(Texture&&) noexcept = default;
+
+    std::string name;
+    TextureFilter filter = TextureFilter::Linear;
+    TextureWrap wrap = TextureWrap::Clamp;
+    bool mipmaps = true;
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // Row 0 is the top row of the image, as PNG files store it.
+    const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+    glm::u8vec4 Pixel(int x, int y) const;
+    void SetPixel(int x, int y, glm::u8vec4 rgba);
+    // Copies `source` (w x h RGBA8) into this texture with its top-left corner at (x, y).
+    void Blit(const std::uint8_t* source, int w, int h, int x, int y);
+    void Resize(int width, int height, glm::u8vec4 fill = glm::u8vec4(0));
+
+    // PNG (or any format stb_image reads) to RGBA8; nothing, with the reason, when it cannot be read.
+    static std::optional<Texture> Load(const std::filesystem::path& file, std::string* error);
+    bool WritePng(const std::filesystem::path& file, std::string* error) const;
+
+    // The magenta and black checker shown where a texture is missing, and a plain white one.
+    static std::shared_ptr<const Texture> Placeholder();
+    static std::shared_ptr<const Texture> White();
+
+    std::uint64_t Id() const { return id_; }
+    std::uint32_t Version() const { return version_; }
+    void MarkChanged() { ++version_; }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> pixels_;
+    std::uint64_t id_;
+    std::uint32_t version_ = 0;
+};
+
+}  // namespace eng
