@@ -1,0 +1,19 @@
+// The four stocked props; also the key of the prop table, written there by member name.
+#pragma once
+
+#include <cstdint>
+
+#include "game/tables/RefEnum.h"
+
+enum class PropState : std::int32_t { Clear = 0, Change = 1, Freezing = 2, SortAll = 3 };
+
+template <>
+struct RefEnumTraits<PropState> {
+    static constexpr std::string_view typeName = "PropState";
+    static constexpr std::array<RefEnumMember<PropState>, 4> members{{
+        {"Clear", PropState::Clear},
+        {"Change", PropState::Change},
+        {"Freezing", PropState::Freezing},
+        {"SortAll", PropState::SortAll},
+    }};
+};
