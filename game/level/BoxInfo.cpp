@@ -1,0 +1,15 @@
+// BoxInfo: the drawer's prop kind persists under one key shared by every drawer.
+#include "game/level/BoxInfo.h"
+
+#include "game/progress/LocalSave.h"
+
+BoxInfo::BoxInfo(int boxIndex, int unlockCount, BoxType type)
+    : BoxIndex(boxIndex), boxType(type), LeftUnlockCount(unlockCount) {
+    m_propState = static_cast<PropState>(LocalSave::GetInt(str_propState, 0));
+    LocalSave::SetInt(str_propState, static_cast<int>(m_propState));
+}
+
+void BoxInfo::SetPropState(PropState value) {
+    m_propState = value;
+    LocalSave::SetInt(str_propState, static_cast<int>(value));
+}
