@@ -12,6 +12,7 @@
 #include "game/core/App.h"
 #include "game/core/EventRecords.h"
 #include "game/level/LevelBoard.h"
+#include "game/level/LevelCommands.h"
 #include "game/level/LevelInfoData.h"
 #include "game/level/LevelSystem.h"
 #include "game/level/TambleroxArchitecture.h"
