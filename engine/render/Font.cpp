@@ -98,7 +98,7 @@ float Font::Ascender(int size) const {
     return float(f->ascender) * size / float(f->units_per_EM);
 }
 
-float Font::Kerning(std::uint32_t left, std::uint32_t right, int size) {
+float Font::Kerning(std::uint32_t left, std::uint32_t right, int size) const {
     const int fl = FaceFor(left), fr = FaceFor(right);
     if (fl != fr) return 0.0f;
     Face& face = *faces_[fl];
@@ -110,9 +110,9 @@ float Font::Kerning(std::uint32_t left, std::uint32_t right, int size) {
     return float(delta.x) / 64.0f;
 }
 
-float Font::Advance(std::uint32_t codepoint, int size) { return GetGlyph(codepoint, size).advance; }
+float Font::Advance(std::uint32_t codepoint, int size) const { return GetGlyph(codepoint, size).advance; }
 
-bool Font::Place(int w, int h, glm::ivec2& at) {
+bool Font::Place(int w, int h, glm::ivec2& at) const {
     if (shelfX_ + w + 1 > atlas_->Width()) {
         shelfX_ = 1;
         shelfY_ += shelfHeight_ + 1;
@@ -134,7 +134,7 @@ bool Font::Place(int w, int h, glm::ivec2& at) {
     return true;
 }
 
-const Font::Glyph& Font::GetGlyph(std::uint32_t codepoint, int size) {
+const Font::Glyph& Font::GetGlyph(std::uint32_t codepoint, int size) const {
     size = std::clamp(size, 1, 512);
     const std::uint64_t key = (std::uint64_t(codepoint) << 16) | std::uint64_t(size);
     const auto it = glyphs_.find(key);
@@ -194,7 +194,7 @@ std::u32string Font::DecodeUtf8(std::string_view s) {
     return out;
 }
 
-TextLayout Font::Layout(std::string_view utf8, const TextStyle& style) {
+TextLayout Font::Layout(std::string_view utf8, const TextStyle& style) const {
     const int size = std::clamp(style.size, 1, 512);
     const std::u32string text = DecodeUtf8(utf8);
     TextLayout layout;

@@ -4,6 +4,8 @@
 // that caches quads compares AtlasGeneration().
 #pragma once
 
+#include "engine/assets/AssetDatabase.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -60,14 +62,15 @@ public:
     float LineHeight(int size) const;
     float Ascender(int size) const;
     // Kerning adjustment in pixels between two characters (0 when the face has no kerning table).
-    float Kerning(std::uint32_t left, std::uint32_t right, int size);
-    float Advance(std::uint32_t codepoint, int size);
+    float Kerning(std::uint32_t left, std::uint32_t right, int size) const;
+    float Advance(std::uint32_t codepoint, int size) const;
     bool HasGlyph(std::uint32_t codepoint) const;
 
     // Lays out UTF-8 text (invalid bytes become U+FFFD; "\n" breaks lines).
-    TextLayout Layout(std::string_view utf8, const TextStyle& style);
+    // The glyph cache behind it is mutable state: fonts are shared as const assets.
+    TextLayout Layout(std::string_view utf8, const TextStyle& style) const;
     // Width and height the text would take, without touching the atlas more than Layout would.
-    glm::vec2 Measure(std::string_view utf8, const TextStyle& style) { return Layout(utf8, style).size; }
+    glm::vec2 Measure(std::string_view utf8, const TextStyle& style) const { return Layout(utf8, style).size; }
 
     std::shared_ptr<const Texture> AtlasTexture() const { return atlas_; }
     std::uint32_t AtlasGeneration() const { return generation_; }
@@ -83,16 +86,24 @@ private:
         float advance = 0.0f;
     };
     Font();
-    const Glyph& GetGlyph(std::uint32_t codepoint, int size);
-    bool Place(int w, int h, glm::ivec2& at);
+    const Glyph& GetGlyph(std::uint32_t codepoint, int size) const;
+    bool Place(int w, int h, glm::ivec2& at) const;
     int FaceFor(std::uint32_t codepoint) const;
 
     std::string name_;
     std::vector<std::unique_ptr<Face>> faces_;
-    std::unordered_map<std::uint64_t, Glyph> glyphs_;
+    mutable std::unordered_map<std::uint64_t, Glyph> glyphs_;
     std::shared_ptr<Texture> atlas_;
-    std::uint32_t generation_ = 0;
-    int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
+    mutable std::uint32_t generation_ = 0;
+    mutable int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
+};
+
+// "Font/<name>": .ttf, .otf or .ttc; the faces in "Font/Fallback/" are attached as fallbacks
+// (the CJK face for the Chinese texts).
+template <>
+struct AssetTraits<Font> {
+    static std::vector<std::string> Extensions() { return {".ttf", ".otf", ".ttc"}; }
+    static std::shared_ptr<const Font> Load(const AssetSource& source);
 };
 
 }  // namespace eng

@@ -107,7 +107,9 @@ std::optional<Material> Material::FromJson(const nlohmann::json& j, std::string*
             std::string why;
             if (!RenderJson::ReadVec4(value, m.textureTransform, &why)) return fail(key, why);
         } else if (!key.empty() && key[0] == '_') {
-            if (value.is_number()) {
+            // A number under a colour's name is a mistake, not a float property.
+            const bool colourName = key.find("Color") != std::string::npos;
+            if (value.is_number() && !colourName) {
                 m.SetFloat(key, value.get<float>());
             } else {
                 glm::vec4 c;

@@ -3,6 +3,8 @@
 // per object take their own copy (MeshRenderer::material()), so shared assets stay untouched.
 #pragma once
 
+#include "engine/assets/AssetDatabase.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -54,8 +56,8 @@ public:
     bool IsTransparent() const { return blend != BlendMode::Opaque; }
 
     // {"shader": "Lit", "_Color": "#c98b55", "texture": "Texture/wood", "blend": "opaque",
-    //  "doubleSided": false, "_Glossiness": 0.3, ...}: keys starting with "_" are colours when
-    // they are colours ("#..." or arrays of 3-4) and numbers otherwise. The texture is resolved by
+    //  "doubleSided": false, "_Glossiness": 0.3, ...}: keys starting with "_" are numbers, or
+    // colours ("#..." or arrays of 3-4); a key with "Color" in its name must be a colour. The texture is resolved by
     // the caller through `resolveTexture` (null: keep only the path). Errors name the key.
     using TextureResolver = std::function<std::shared_ptr<const Texture>(std::string_view path)>;
     static std::optional<Material> FromJson(const nlohmann::json& j, std::string* error,
@@ -68,6 +70,14 @@ public:
 private:
     std::map<std::string, glm::vec4, std::less<>> colors_;
     std::map<std::string, float, std::less<>> floats_;
+};
+
+// "Material/<name>": .json (FromJson). A missing texture logs one warning and draws the
+// placeholder checker.
+template <>
+struct AssetTraits<Material> {
+    static std::vector<std::string> Extensions() { return {".json"}; }
+    static std::shared_ptr<const Material> Load(const AssetSource& source);
 };
 
 }  // namespace eng

@@ -2,6 +2,8 @@
 // Mesh>) between renderers; the GL backend uploads one on first draw and again when Version() moves.
 #pragma once
 
+#include "engine/assets/AssetDatabase.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -66,6 +68,13 @@ private:
     std::uint32_t version_ = 0;
     mutable Bounds bounds_;
     mutable std::uint32_t boundsVersion_ = ~0u;
+};
+
+// "Mesh/<name>": a .json primitive description (MeshLoader).
+template <>
+struct AssetTraits<Mesh> {
+    static std::vector<std::string> Extensions() { return {".json"}; }
+    static std::shared_ptr<const Mesh> Load(const AssetSource& source);
 };
 
 }  // namespace eng

@@ -2,6 +2,8 @@
 // atlas that packs a folder of images ("Atlas/<atlas>/<name>") into one texture.
 #pragma once
 
+#include "engine/assets/AssetDatabase.h"
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -56,6 +58,25 @@ private:
     std::string name_;
     std::shared_ptr<const Texture> texture_;
     std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> sprites_;
+};
+
+// "Atlas/<atlas>": every .png of the folder packed into one texture; an optional "atlas.json"
+// there gives borders and pivots: {"sprites": {"panel": {"border": [l, b, r, t], "pivot": [x, y]}}}.
+template <>
+struct AssetTraits<SpriteAtlas> {
+    // The folder itself is the asset; its listing file may be absent, so the loader is asked
+    // through the folder's "atlas.json" or, failing that, through any image in it.
+    static std::vector<std::string> Extensions() { return {"/atlas.json"}; }
+    static std::shared_ptr<const SpriteAtlas> Load(const AssetSource& source);
+    // Packs the images of `folder` (absolute) with the borders of its atlas.json, if any.
+    static std::shared_ptr<const SpriteAtlas> LoadFolder(const std::string& name, const std::filesystem::path& folder);
+};
+
+// "Atlas/<atlas>/<name>": that sprite of the atlas (packed on first use, shared afterwards).
+template <>
+struct AssetTraits<Sprite> {
+    static std::vector<std::string> Extensions() { return {".png"}; }
+    static std::shared_ptr<const Sprite> Load(const AssetSource& source);
 };
 
 }  // namespace eng

@@ -2,6 +2,8 @@
 // again when Version() moves (the glyph atlas grows while text is drawn).
 #pragma once
 
+#include "engine/assets/AssetDatabase.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -59,6 +61,13 @@ private:
     std::vector<std::uint8_t> pixels_;
     std::uint64_t id_;
     std::uint32_t version_ = 0;
+};
+
+// "<folder>/<name>": .png or .jpg.
+template <>
+struct AssetTraits<Texture> {
+    static std::vector<std::string> Extensions() { return {".png", ".jpg"}; }
+    static std::shared_ptr<const Texture> Load(const AssetSource& source);
 };
 
 }  // namespace eng

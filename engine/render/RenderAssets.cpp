@@ -1,0 +1,146 @@
+// Loaders of the render asset kinds (declared beside each type as AssetTraits). Bad content is
+// logged with the file and the place; the caller receives nothing, except a missing material
+// texture, which draws the placeholder so the mistake shows on screen.
+#include <algorithm>
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/render/Font.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshLoader.h"
+#include "engine/render/RenderJson.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
+namespace eng {
+namespace fs = std::filesystem;
+
+std::shared_ptr<const Mesh> AssetTraits<Mesh>::Load(const AssetSource& source) {
+    std::string error;
+    auto mesh = MeshLoader::FromFile(source.file, &error);
+    if (!mesh) {
+        Log::Error("Mesh " + error);
+        return nullptr;
+    }
+    return std::make_shared<const Mesh>(std::move(*mesh));
+}
+
+std::shared_ptr<const Material> AssetTraits<Material>::Load(const AssetSource& source) {
+    const auto text = source.ReadText();
+    if (!text) return nullptr;
+    const auto j = nlohmann::json::parse(*text, nullptr, false);
+    if (j.is_discarded()) {
+        Log::Error("Material " + source.file.string() + ": not valid JSON");
+        return nullptr;
+    }
+    std::string error;
+    auto material = Material::FromJson(j, &error, [&](std::string_view path) -> std::shared_ptr<const Texture> {
+        if (auto texture = source.database.Load<Texture>(path)) return texture;
+        Log::Warning("Material " + source.file.string() + ": texture \"" + std::string(path) +
+                     "\" is missing; drawn with the placeholder");
+        return Texture::Placeholder();
+    });
+    if (!material) {
+        Log::Error("Material " + source.file.string() + ": " + error);
+        return nullptr;
+    }
+    if (material->name.empty()) material->name = source.file.stem().string();
+    return std::make_shared<const Material>(std::move(*material));
+}
+
+std::shared_ptr<const Texture> AssetTraits<Texture>::Load(const AssetSource& source) {
+    std::string error;
+    auto texture = Texture::Load(source.file, &error);
+    if (!texture) {
+        Log::Error("Texture " + error);
+        return nullptr;
+    }
+    texture->wrap = TextureWrap::Repeat;
+    return std::make_shared<const Texture>(std::move(*texture));
+}
+
+std::shared_ptr<const SpriteAtlas> AssetTraits<SpriteAtlas>::LoadFolder(const std::string& name, const fs::path& folder) {
+    nlohmann::json manifest = nlohmann::json::object();
+    const fs::path manifestFile = folder / "atlas.json";
+    std::error_code ec;
+    if (fs::is_regular_file(manifestFile, ec)) {
+        std::ifstream in(manifestFile);
+        manifest = nlohmann::json::parse(in, nullptr, false);
+        if (manifest.is_discarded() || !manifest.is_object()) {
+            Log::Error("SpriteAtlas " + manifestFile.string() + ": not a JSON object; borders ignored");
+            manifest = nlohmann::json::object();
+        }
+    }
+    const nlohmann::json* entries = manifest.contains("sprites") && manifest["sprites"].is_object() ? &manifest["sprites"] : nullptr;
+
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".png") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    std::vector<SpriteAtlas::Source> sources;
+    for (const auto& file : files) {
+        std::string error;
+        auto image = Texture::Load(file, &error);
+        if (!image) {
+            Log::Error("SpriteAtlas " + error);
+            continue;
+        }
+        SpriteAtlas::Source s{file.stem().string(), std::move(*image)};
+        if (entries && entries->contains(s.name)) {
+            const auto& e = (*entries)[s.name];
+            std::string why;
+            if (e.contains("border") && !RenderJson::ReadVec4(e["border"], s.border, &why))
+                Log::Error("SpriteAtlas " + manifestFile.string() + ": sprites." + s.name + ".border: " + why);
+            if (e.contains("pivot") && !RenderJson::ReadVec2(e["pivot"], s.pivot, &why))
+                Log::Error("SpriteAtlas " + manifestFile.string() + ": sprites." + s.name + ".pivot: " + why);
+        }
+        sources.push_back(std::move(s));
+    }
+    std::string error;
+    auto atlas = std::make_shared<const SpriteAtlas>(SpriteAtlas::Pack(name, std::move(sources), 4096, 2, &error));
+    if (!error.empty()) Log::Error("SpriteAtlas " + folder.string() + ": " + error);
+    return atlas;
+}
+
+std::shared_ptr<const SpriteAtlas> AssetTraits<SpriteAtlas>::Load(const AssetSource& source) {
+    return LoadFolder(fs::path(source.path).filename().string(), source.file.parent_path());
+}
+
+std::shared_ptr<const Sprite> AssetTraits<Sprite>::Load(const AssetSource& source) {
+    const fs::path logical(source.path);
+    const std::string atlasPath = logical.parent_path().generic_string();
+    auto atlas = source.database.Load<SpriteAtlas>(atlasPath);
+    if (!atlas) {
+        // No atlas.json: pack the folder anyway and share it like a loaded atlas.
+        atlas = AssetTraits<SpriteAtlas>::LoadFolder(logical.parent_path().filename().string(), source.file.parent_path());
+        source.database.Add<SpriteAtlas>(atlasPath, atlas);
+    }
+    auto sprite = atlas->Find(logical.filename().string());
+    if (!sprite) Log::Error("Sprite " + source.file.string() + ": not packed into atlas " + atlasPath);
+    return sprite;
+}
+
+std::shared_ptr<const Font> AssetTraits<Font>::Load(const AssetSource& source) {
+    std::string error;
+    auto font = Font::Load(source.file, &error);
+    if (!font) {
+        Log::Error("Font " + error);
+        return nullptr;
+    }
+    const fs::path fallbacks = source.file.parent_path() / "Fallback";
+    std::error_code ec;
+    if (source.file.parent_path().filename() != "Fallback" && fs::is_directory(fallbacks, ec)) {
+        std::vector<fs::path> faces;
+        for (const auto& entry : fs::directory_iterator(fallbacks, ec)) {
+            const auto ext = entry.path().extension();
+            if (ext == ".ttf" || ext == ".otf" || ext == ".ttc") faces.push_back(entry.path());
+        }
+        std::sort(faces.begin(), faces.end());
+        for (const auto& face : faces)
+            if (!font->AddFallback(face, &error)) Log::Error("Font " + error);
+    }
+    return font;
+}
+
+}  // namespace eng
