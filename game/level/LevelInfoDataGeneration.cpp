@@ -257,15 +257,25 @@ void LevelInfoData::BreakMatchingRows(std::vector<int>& list, int slotsPerLayer,
         const bool upward = j == 0;
         const int from = upward ? 2 : 3 * j;
         const int v = at(from);
+        // The searched side first (upward for row 0, downward otherwise); the far side only as a
+        // place for the v that does not build another matching row.
         int first = -1;
         int chosen = -1;
-        for (int t = upward ? 3 : 3 * j - 1; upward ? t < length : t >= 0; t += upward ? 1 : -1) {
-            if (at(t) == v) continue;
+        auto consider = [&](int t) {
+            if (at(t) == v) return false;
             if (first < 0) first = t;
-            if (!makesMatch(t, v)) {
-                chosen = t;
-                break;
-            }
+            if (makesMatch(t, v)) return false;
+            chosen = t;
+            return true;
+        };
+        if (upward) {
+            for (int t = 3; t < length && !consider(t);) ++t;
+        } else {
+            bool found = false;
+            for (int t = 3 * j - 1; t >= 0 && !found; --t) found = consider(t);
+            const int searchedFirst = first;
+            for (int t = 3 * j + 3; t < length && !found; ++t) found = consider(t);
+            if (!found && searchedFirst >= 0) first = searchedFirst;
         }
         if (chosen < 0) chosen = first;
         if (chosen < 0) {

@@ -9,6 +9,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/store/Store.h"
+#include "game/ads/SDKBundle.h"
 #include "game/core/App.h"
 #include "game/core/EventRecords.h"
 #include "game/level/LevelBoard.h"
