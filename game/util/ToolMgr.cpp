@@ -1,7 +1,8 @@
-// ToolMgr: the inclusive integer range.
+// ToolMgr: the inclusive integer range and the delayed call.
 #include "game/util/ToolMgr.h"
 
 #include <climits>
+#include <utility>
 
 #include "engine/core/Random.h"
 
@@ -10,4 +11,14 @@ int ToolMgr::RangeWithMax(int min, int max) {
     // max + 1 would overflow: shift the range down by one and back up.
     if (min > INT_MIN) return eng::Random::Range(min - 1, max) + 1;
     return static_cast<int>(eng::Random::NextUInt());
+}
+
+eng::Routine ToolMgr::CoDelayCallBack(std::function<void()> call, float seconds) {
+    co_await eng::WaitSeconds(static_cast<double>(seconds));
+    if (call) call();
+}
+
+eng::RoutineHandle ToolMgr::DelayCallBack(std::function<void()> call, float seconds, eng::RoutineLifetime owner) {
+    return eng::RoutineRunner::Main().Start(CoDelayCallBack(std::move(call), seconds), "DelayCallBack",
+                                            std::move(owner));
 }

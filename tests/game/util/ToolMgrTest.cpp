@@ -40,3 +40,49 @@ TEST(ToolMgrTest, WholeDegreeAngleCoversZeroTo360) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ToolMgrDelayTest, CallsOnceAfterTheDelayOfGameTime) {
+    eng::RoutineRunner runner;
+    int calls = 0;
+    runner.Start(ToolMgr::CoDelayCallBack([&] { ++calls; }, 0.5f));
+    runner.Tick(0.2f, 0.2f);
+    EXPECT_EQ(calls, 0);
+    runner.Tick(0.0f, 1.0f);  // paused game: unscaled time does not count
+    EXPECT_EQ(calls, 0);
+    runner.Tick(0.35f, 0.35f);
+    EXPECT_EQ(calls, 1);
+    runner.Tick(1.0f, 1.0f);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(runner.Count(), 0u);
+}
+
+TEST(ToolMgrDelayTest, NoCallIsFineAndNothingRunsUntilStarted) {
+    eng::RoutineRunner runner;
+    int calls = 0;
+    {
+        auto unstarted = ToolMgr::CoDelayCallBack([&] { ++calls; }, 0.0f);
+        runner.Tick(1.0f, 1.0f);
+    }
+    EXPECT_EQ(calls, 0);
+    runner.Start(ToolMgr::CoDelayCallBack(nullptr, 0.1f));
+    runner.Tick(0.2f, 0.2f);
+    EXPECT_EQ(runner.Count(), 0u);
+}
+
+TEST(ToolMgrDelayTest, DelayCallBackRunsOnTheSharedRunnerAndRespectsItsOwner) {
+    eng::RoutineRunner& runner = eng::RoutineRunner::Main();
+    int kept = 0, dropped = 0;
+    const auto handle = ToolMgr::DelayCallBack([&] { ++kept; }, 0.1f);
+    {
+        eng::RoutineOwner owner;
+        ToolMgr::DelayCallBack([&] { ++dropped; }, 0.1f, owner.Lifetime());
+    }
+    EXPECT_TRUE(runner.IsRunning(handle));
+    runner.Tick(0.2f, 0.2f);
+    EXPECT_EQ(kept, 1);
+    EXPECT_EQ(dropped, 0);
+}
+
+}  // namespace
