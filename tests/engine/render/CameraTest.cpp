@@ -1,0 +1,129 @@
+// Camera conversions: round trips between world, viewport and screen, rays through screen points,
+// orthographic views, viewport rects, and which camera is the main one.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
+
+namespace eng {
+namespace {
+
+void ExpectNear(const glm::vec3& a, const glm::vec3& b, float tolerance = 1e-3f) {
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+class CameraTest : public ::testing::Test {
+protected:
+    void SetUp() override { Camera::SetScreenSize({1080, 1920}); }
+    void TearDown() override {
+        scene.Clear();
+        Camera::SetScreenSize({540, 960});
+    }
+    Camera& MakeCamera(const char* name = "camera") {
+        GameObject& go = scene.CreateObject(name);
+        // A level camera: above and in front of the cabinet, looking down at it.
+        go.transform().SetPosition({0, 9, 6});
+        go.transform().SetEulerAngles({50, 180, 0});
+        return go.AddComponent<Camera>();
+    }
+    Scene scene;
+};
+
+TEST_F(CameraTest, WorldScreenAndViewportRoundTrip) {
+    Camera& perspective = MakeCamera();
+    perspective.SetFieldOfView(40.0f);
+    Camera& orthographic = MakeCamera("ortho");
+    orthographic.SetOrthographic(true);
+    orthographic.SetOrthographicSize(4.0f);
+    const glm::vec3 points[] = {{0, 0, 0}, {1.5f, 3.5f, -2}, {-3, 1, -5}, {0.2f, -1, 2}};
+    for (Camera* cam : {&perspective, &orthographic}) {
+        for (const glm::vec3& p : points) {
+            const glm::vec3 screen = cam->WorldToScreenPoint(p);
+            EXPECT_GT(screen.z, 0.0f);  // in front of the camera
+            ExpectNear(cam->ScreenToWorldPoint(screen), p);
+            const glm::vec3 viewport = cam->WorldToViewportPoint(p);
+            ExpectNear(cam->ViewportToWorldPoint(viewport), p);
+            ExpectNear(cam->ViewportToScreenPoint(viewport), screen);
+            ExpectNear(cam->ScreenToViewportPoint(screen), viewport, 1e-5f);
+            // The ray through the point's pixel passes through the point.
+            const Ray ray = cam->ScreenPointToRay(glm::vec2(screen));
+            EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);
+            const float along = glm::dot(p - ray.origin, ray.direction);
+            EXPECT_GT(along, 0.0f);
+            ExpectNear(ray.GetPoint(along), p);
+        }
+    }
+}
+
+TEST_F(CameraTest, ScreenOriginIsBottomLeftWithYUp) {
+    GameObject& go = scene.CreateObject("front");
+    Camera& cam = go.AddComponent<Camera>();  // at the origin, looking along +z
+    ExpectNear(cam.Forward(), {0, 0, 1});
+    ExpectNear(cam.WorldToScreenPoint({0, 0, 10}), {540, 960, 10});
+    const glm::vec3 up = cam.WorldToScreenPoint({0, 1, 10});
+    EXPECT_GT(up.y, 960.0f);
+    // Left-handed like Transform: looking along +z with y up, Right() (+x) is on the right.
+    EXPECT_GT(cam.WorldToScreenPoint({1, 0, 10}).x, 540.0f);
+    ExpectNear(cam.transform().Right(), {1, 0, 0});
+    const Ray centre = cam.ScreenPointToRay({540, 960});
+    ExpectNear(centre.direction, {0, 0, 1}, 1e-5f);
+    EXPECT_NEAR(centre.origin.z, cam.NearClipPlane(), 1e-5f);
+    // Top edge of the screen is half the vertical field of view above the axis.
+    const Ray top = cam.ScreenPointToRay({540, 1920});
+    EXPECT_NEAR(glm::degrees(std::atan2(top.direction.y, top.direction.z)),
+                cam.FieldOfView() * 0.5f, 1e-3f);
+}
+
+TEST_F(CameraTest, AspectAndPixelRectFollowTheViewport) {
+    Camera& cam = MakeCamera();
+    EXPECT_NEAR(cam.Aspect(), 1080.0f / 1920.0f, 1e-6f);
+    cam.SetViewportRect({0.5f, 0.0f, 0.5f, 0.5f});
+    const Rect pixels = cam.PixelRect();
+    EXPECT_FLOAT_EQ(pixels.x, 540.0f);
+    EXPECT_FLOAT_EQ(pixels.width, 540.0f);
+    EXPECT_FLOAT_EQ(pixels.height, 960.0f);
+    EXPECT_NEAR(cam.Aspect(), 540.0f / 960.0f, 1e-6f);
+    // The viewport's centre is the centre of the right-hand lower quarter of the screen.
+    ExpectNear(cam.ViewportToScreenPoint({0.5f, 0.5f, 3}), {810, 480, 3});
+    Camera::SetScreenSize({0, 100});  // refused
+    EXPECT_EQ(Camera::ScreenSize(), glm::ivec2(1080, 1920));
+}
+
+TEST_F(CameraTest, OrthographicRaysAreParallel) {
+    Camera& cam = MakeCamera();
+    cam.SetOrthographic(true);
+    cam.SetOrthographicSize(5.0f);
+    const Ray a = cam.ScreenPointToRay({0, 0});
+    const Ray b = cam.ScreenPointToRay({1080, 1920});
+    ExpectNear(a.direction, cam.Forward(), 1e-5f);
+    ExpectNear(b.direction, cam.Forward(), 1e-5f);
+    // Corners lie orthographicSize above and below the axis, aspect times that to the sides.
+    const glm::vec3 offset = b.origin - a.origin;
+    EXPECT_NEAR(glm::length(offset), glm::length(glm::vec2(10.0f * 1080 / 1920, 10.0f)), 1e-3f);
+}
+
+TEST_F(CameraTest, MainIsTheTaggedCameraElseTheFirstSceneCamera) {
+    EXPECT_EQ(Camera::Main(), nullptr);
+    Camera& ui = MakeCamera("ui");
+    ui.SetUICamera(true);
+    EXPECT_EQ(Camera::Main(), nullptr);
+    EXPECT_EQ(Camera::UI(), &ui);
+    Camera& first = MakeCamera("first");
+    Camera& tagged = MakeCamera("tagged");
+    EXPECT_EQ(Camera::Main(), &first);
+    tagged.gameObject().SetTag("MainCamera");
+    EXPECT_EQ(Camera::Main(), &tagged);
+    tagged.SetEnabled(false);
+    EXPECT_EQ(Camera::Main(), &first);
+    Destroy(&first.gameObject());
+    scene.FlushDestroyed();
+    EXPECT_EQ(Camera::Main(), nullptr);
+    EXPECT_EQ(Camera::AllCameras().size(), 1u);
+}
+
+}  // namespace
+}  // namespace eng
