@@ -9,26 +9,22 @@
 
 namespace eng {
 
-namespace {
-
-glm::quat QuatFromEulerDegrees(const glm::vec3& degrees) {
+glm::quat Transform::EulerToQuat(const glm::vec3& degrees) {
     const glm::vec3 r = glm::radians(degrees);
-    return glm::quat_cast(glm::eulerAngleYXZ(r.y, r.x, r.z));
+    return glm::normalize(glm::quat_cast(glm::eulerAngleYXZ(r.y, r.x, r.z)));
 }
 
-glm::vec3 EulerDegreesFromQuat(const glm::quat& q) {
+glm::vec3 Transform::QuatToEuler(const glm::quat& rotation) {
     float y = 0, x = 0, z = 0;
-    glm::extractEulerAngleYXZ(glm::mat4_cast(q), y, x, z);
+    glm::extractEulerAngleYXZ(glm::mat4_cast(rotation), y, x, z);
     return glm::degrees(glm::vec3(x, y, z));
 }
-
-}  // namespace
 
 Transform::Transform() { isTransform_ = true; }
 
 void Transform::Apply(const TransformDesc& desc) {
     localPosition_ = desc.position;
-    localRotation_ = QuatFromEulerDegrees(desc.rotation);
+    localRotation_ = EulerToQuat(desc.rotation);
     localScale_ = desc.scale;
     Invalidate();
 }
@@ -48,10 +44,10 @@ void Transform::SetLocalScale(const glm::vec3& scale) {
     Invalidate();
 }
 
-glm::vec3 Transform::LocalEulerAngles() const { return EulerDegreesFromQuat(localRotation_); }
+glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
-    SetLocalRotation(QuatFromEulerDegrees(degrees));
+    SetLocalRotation(EulerToQuat(degrees));
 }
 
 glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorldMatrix()[3]); }
@@ -72,10 +68,10 @@ void Transform::SetRotation(const glm::quat& rotation) {
     SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * rotation : rotation);
 }
 
-glm::vec3 Transform::EulerAngles() const { return EulerDegreesFromQuat(Rotation()); }
+glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
 
 void Transform::SetEulerAngles(const glm::vec3& degrees) {
-    SetRotation(QuatFromEulerDegrees(degrees));
+    SetRotation(EulerToQuat(degrees));
 }
 
 glm::vec3 Transform::LossyScale() const {

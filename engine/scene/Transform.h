@@ -76,6 +76,10 @@ public:
     // the value they last synced at and compare. Reading it brings the world matrix up to date.
     std::uint64_t Version() const;
 
+    // Euler angles in degrees (z, then x, then y) to a rotation and back.
+    static glm::quat EulerToQuat(const glm::vec3& degrees);
+    static glm::vec3 QuatToEuler(const glm::quat& rotation);
+
 private:
     friend class GameObject;
     void Invalidate();
