@@ -11,6 +11,7 @@
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "engine/core/Log.h"
 
@@ -263,6 +264,7 @@ struct PhysicsWorld::Impl {
             fromT.setOrigin(from);
             toT.setOrigin(to);
             btCollisionWorld::ClosestRayResultCallback probe(from, to);
+            probe.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
             const btTransform childWorld =
                 b.rigid->getWorldTransform() * b.compound->getChildTransform(static_cast<int>(i));
             btCollisionWorld::rayTestSingle(fromT, toT, b.rigid.get(), b.children[i].get(),
@@ -573,6 +575,10 @@ void PhysicsWorld::Step(float dt) {
 
 namespace {
 
+// The exact GJK ray test: the default sub-simplex one is off by several millimetres on slanted
+// rays, which shows when a dragged piece is placed at the hit point.
+constexpr unsigned kRayFlags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+
 struct Segment {
     btVector3 from, to;
     float length = 0.0f;
@@ -613,6 +619,7 @@ std::optional<PhysicsHit> PhysicsWorld::Raycast(const glm::vec3& origin,
             return ClosestRayResultCallback::addSingleResult(r, worldNormal);
         }
     } cb(impl_.get(), &filter, seg->from, seg->to);
+    cb.m_flags |= kRayFlags;
     impl_->world.rayTest(seg->from, seg->to, cb);
     if (!cb.hasHit()) return std::nullopt;
     const Impl::Body* b = impl_->FromObject(cb.m_collisionObject);
@@ -672,6 +679,7 @@ std::vector<PhysicsHit> PhysicsWorld::RaycastAll(const glm::vec3& origin,
             return m_closestHitFraction;  // keep going: every hit counts
         }
     } cb(impl_.get(), &filter, *seg);
+    cb.m_flags |= kRayFlags;
     impl_->world.rayTest(seg->from, seg->to, cb);
 
     std::vector<PhysicsHit> hits;
