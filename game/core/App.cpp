@@ -11,6 +11,7 @@ struct AppSlot {
     std::unique_ptr<App> app;
     App::Architecture architecture;
     bool building = false;
+    bool tearingDown = false;
 };
 
 // Never destroyed: the container lives until the process ends, and destructors of other
@@ -24,6 +25,12 @@ AppSlot& Slot() {
 
 App& App::Instance() {
     AppSlot& slot = Slot();
+    if (slot.tearingDown) {
+        // A destructor reaching the container would otherwise build a second one mid-teardown.
+        eng::Log::Error("App: accessed while App::ResetForTests destroys it; release handles and "
+                        "references in destructors without going through App::Instance()");
+        std::abort();
+    }
     if (!slot.app) {
         slot.app.reset(new App());
         slot.building = true;
@@ -41,7 +48,9 @@ void App::ResetForTests() {
     AppSlot& slot = Slot();
     assert(!slot.building && "App::ResetForTests called while the container is being built");
     std::unique_ptr<App> old = std::move(slot.app);
+    slot.tearingDown = true;
     old.reset();
+    slot.tearingDown = false;
 }
 
 bool App::IsCreated() { return Slot().app != nullptr; }

@@ -248,3 +248,23 @@ TEST_F(AppTest, HandlesOutlivingTheContainerDoNothing) {
 TEST(AppSaveKeyTest, IsTheGamesPrefix) { EXPECT_EQ(App::SaveKey, "Tamblerox"); }
 
 }  // namespace
+
+namespace {
+
+struct TouchesAppOnDestruction : IModel {
+    void Init() override {}
+    ~TouchesAppOnDestruction() override { App::Instance(); }
+};
+
+TEST(AppTeardownTest, AccessFromADestructorDuringResetAborts) {
+    EXPECT_DEATH(
+        {
+            App::SetArchitecture([](App& app) { app.RegisterModel<TouchesAppOnDestruction>(); });
+            App::ResetForTests();
+            App::Instance();
+            App::ResetForTests();
+        },
+        "accessed while App::ResetForTests destroys it");
+}
+
+}  // namespace
