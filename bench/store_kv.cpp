@@ -15,7 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path BenchFile(const char* name) {
-    const fs::path dir = fs::temp_directory_path() / ("tbx_bench_store_" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("tbx_bench_store_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path path = dir / name;
     for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path.string() + suffix);
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::error_code ec;
-    fs::remove_all(fs::temp_directory_path() / ("tbx_bench_store_" + std::to_string(::getpid())), ec);
+    fs::remove_all(fs::temp_directory_path() / ("tbx_bench_store_" + std::to_string(::getpid())),
+                   ec);
     return 0;
 }

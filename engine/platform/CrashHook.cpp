@@ -62,7 +62,9 @@ void WriteAll(const char* text, std::size_t length) {
     }
 }
 
-void WriteText(const char* text) { WriteAll(text, std::strlen(text)); }
+void WriteText(const char* text) {
+    WriteAll(text, std::strlen(text));
+}
 
 // Calls the active callbacks in registration order; on signals only the async-signal-safe ones.
 void RunCallbacks(const CrashInfo& info, bool fromSignal) {
@@ -169,11 +171,14 @@ void CrashHook::Uninstall() {
     gInstalled = false;
 }
 
-bool CrashHook::IsInstalled() { return gInstalled; }
+bool CrashHook::IsInstalled() {
+    return gInstalled;
+}
 
 bool CrashHook::Register(std::string_view name, CrashCallback callback, void* userData,
                          CrashSafety safety) {
-    assert(name.size() <= kMaxNameLength && "crash callback names are at most kMaxNameLength characters");
+    assert(name.size() <= kMaxNameLength &&
+           "crash callback names are at most kMaxNameLength characters");
     assert(callback && "register a function; use Unregister to remove one");
     Slot* slot = FindSlot(name);
     std::uint64_t order = slot ? slot->order : gNextOrder;
@@ -206,7 +211,9 @@ bool CrashHook::Unregister(std::string_view name) {
     return true;
 }
 
-bool CrashHook::IsRegistered(std::string_view name) { return FindSlot(name) != nullptr; }
+bool CrashHook::IsRegistered(std::string_view name) {
+    return FindSlot(name) != nullptr;
+}
 
 std::size_t CrashHook::CallbackCount() {
     std::size_t n = 0;

@@ -19,6 +19,8 @@ bool MemoryStoreBackend::Write(std::span<const StoreChange> changes, std::string
     return true;
 }
 
-bool MemoryStoreBackend::Flush(std::string& /*error*/) { return true; }
+bool MemoryStoreBackend::Flush(std::string& /*error*/) {
+    return true;
+}
 
 }  // namespace eng

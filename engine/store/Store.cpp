@@ -37,14 +37,18 @@ std::unique_ptr<Store> Store::OpenMemory() {
     return std::make_unique<Store>(std::make_unique<MemoryStoreBackend>());
 }
 
-std::filesystem::path Store::DefaultPath() { return Paths::DataDir() / "prefs.sqlite3"; }
+std::filesystem::path Store::DefaultPath() {
+    return Paths::DataDir() / "prefs.sqlite3";
+}
 
 Store::Store(std::unique_ptr<StoreBackend> backend) : backend_(std::move(backend)) {
     assert(backend_ && "Store needs a backend: use Store::OpenMemory() for a store without a file");
     values_ = backend_->LoadAll();
 }
 
-Store::~Store() { CommitIfDirty(); }
+Store::~Store() {
+    CommitIfDirty();
+}
 
 Store& Store::Main() {
     auto& slot = MainSlot();
@@ -56,7 +60,9 @@ std::unique_ptr<Store> Store::SetMain(std::unique_ptr<Store> store) {
     return std::exchange(MainSlot(), std::move(store));
 }
 
-bool Store::HasMain() { return MainSlot() != nullptr; }
+bool Store::HasMain() {
+    return MainSlot() != nullptr;
+}
 
 void Store::EndFrame() {
     if (HasMain()) MainSlot()->CommitIfDirty();
@@ -73,7 +79,9 @@ void Store::AttachToLoop(AppLoop& loop) {
     });
 }
 
-bool Store::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool Store::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 const StoreValue* Store::Find(std::string_view key) const {
     const auto it = values_.find(key);
@@ -95,12 +103,18 @@ std::string Store::GetString(std::string_view key, std::string_view defaultValue
     return value ? *value : std::string(defaultValue);
 }
 
-void Store::SetInt(std::string_view key, std::int32_t value) { Changed(key, value); }
-void Store::SetFloat(std::string_view key, float value) { Changed(key, value); }
+void Store::SetInt(std::string_view key, std::int32_t value) {
+    Changed(key, value);
+}
+void Store::SetFloat(std::string_view key, float value) {
+    Changed(key, value);
+}
 void Store::SetString(std::string_view key, std::string_view value) {
     Changed(key, std::string(value));
 }
-void Store::Set(std::string_view key, StoreValue value) { Changed(key, std::move(value)); }
+void Store::Set(std::string_view key, StoreValue value) {
+    Changed(key, std::move(value));
+}
 
 void Store::Changed(std::string_view key, StoreValue value) {
     const auto it = values_.find(key);
@@ -131,7 +145,9 @@ bool Store::Save() {
     return true;
 }
 
-bool Store::CommitIfDirty() { return dirty_.empty() || Commit(); }
+bool Store::CommitIfDirty() {
+    return dirty_.empty() || Commit();
+}
 
 bool Store::Commit() {
     if (dirty_.empty()) return true;

@@ -28,7 +28,9 @@ void CrashCallBack::Awake() {
     if (catcher_) catcher_->Init(*this);
 }
 
-void CrashCallBack::CarshInitCallBack() { eng::Log::Info("【CrashCallBack :InitCarshCallBack"); }
+void CrashCallBack::CarshInitCallBack() {
+    eng::Log::Info("【CrashCallBack :InitCarshCallBack");
+}
 
 void CrashCallBack::CarshCallBack() {
     LocalSave::SaveAll();

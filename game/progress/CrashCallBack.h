@@ -1,6 +1,7 @@
 // Connects the store to the platform's crash catcher: initialises the catcher when the scene
 // creates this component, and saves the store when the catcher calls back by operation name.
-// The catcher is a seam: the engine's crash hook in the game (EngineCrashCatcher.h), a fake in tests.
+// The catcher is a seam: the engine's crash hook in the game (EngineCrashCatcher.h), a fake in
+// tests.
 #pragma once
 
 #include <memory>

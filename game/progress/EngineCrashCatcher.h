@@ -12,7 +12,8 @@ class EngineCrashCatcher final : public ICrashCatcher {
 public:
     void Init(CrashCallBack& target) override {
         if (!eng::CrashHook::Install()) return;
-        eng::CrashHook::Register("CarshCallBack", &CallBack, &target, eng::CrashSafety::NotSignalSafe);
+        eng::CrashHook::Register("CarshCallBack", &CallBack, &target,
+                                 eng::CrashSafety::NotSignalSafe);
         eng::CrashHook::Register("CarshHandle", &Handle, &target, eng::CrashSafety::NotSignalSafe);
         target.CarshInitCallBack();
     }

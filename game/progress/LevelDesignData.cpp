@@ -34,7 +34,8 @@ void LevelDesignData::Bind(ObservableValue<int>& value, const std::string& key, 
     savers_.Add(value.Register([&ints, key](const int& v) { ints.SetLocalValue(key, v); }));
 }
 
-void LevelDesignData::Bind(ObservableValue<bool>& value, const std::string& key, bool defaultValue) {
+void LevelDesignData::Bind(ObservableValue<bool>& value, const std::string& key,
+                           bool defaultValue) {
     const StorageBoolData& bools = GetUtility<StorageBoolData>();
     value.SetValueWithoutEvent(bools.GetLocalValue(key, defaultValue));
     savers_.Add(value.Register([&bools, key](const bool& v) { bools.SetLocalValue(key, v); }));

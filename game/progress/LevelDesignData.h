@@ -45,7 +45,7 @@ public:
 
     // Run-time state of the special reward drawer (not persisted).
     CurrencyType specialCurrency = CurrencyType::Star;  // what the next special drawer pays
-    bool specialItem = true;  // false: a special drawer is due
+    bool specialItem = true;                            // false: a special drawer is due
     std::shared_ptr<BoxInfo> specialBoxInfo;  // the drawer showing a special or prop reward
 
     // Process-wide values, set by Init from the tables.

@@ -15,7 +15,9 @@ float LocalSave::GetFloat(std::string_view key, float defaultValue) {
     return eng::Store::Main().GetFloat(key, defaultValue);
 }
 
-void LocalSave::SetFloat(std::string_view key, float value) { eng::Store::Main().SetFloat(key, value); }
+void LocalSave::SetFloat(std::string_view key, float value) {
+    eng::Store::Main().SetFloat(key, value);
+}
 
 std::string LocalSave::GetString(std::string_view key, std::string_view defaultValue) {
     return eng::Store::Main().GetString(key, defaultValue);
@@ -29,9 +31,13 @@ bool LocalSave::GetBool(std::string_view key, bool defaultValue) {
     return GetInt(key, defaultValue ? 1 : 0) == 1;
 }
 
-void LocalSave::SetBool(std::string_view key, bool value) { SetInt(key, value ? 1 : 0); }
+void LocalSave::SetBool(std::string_view key, bool value) {
+    SetInt(key, value ? 1 : 0);
+}
 
-bool LocalSave::HasKey(std::string_view key) { return eng::Store::Main().HasKey(key); }
+bool LocalSave::HasKey(std::string_view key) {
+    return eng::Store::Main().HasKey(key);
+}
 
 void LocalSave::SaveAll() {
     // A crash or quit before anything touched the store has nothing to save; opening the file

@@ -1,5 +1,5 @@
-// Storage utility for one kind of value: 32-bit signed integer, stored as an integer. Stateless; one
-// instance lives in the container and every model fetches that one.
+// Storage utility for one kind of value: 32-bit signed integer, stored as an integer. Stateless;
+// one instance lives in the container and every model fetches that one.
 #pragma once
 
 #include <string_view>

@@ -8,7 +8,7 @@
 #include "game/progress/LocalSave.h"
 
 std::int64_t StorageLongData::GetLocalValue(std::string_view saveKey,
-                                           std::int64_t defaultValue) const {
+                                            std::int64_t defaultValue) const {
     const std::string text = LocalSave::GetString(saveKey, std::to_string(defaultValue));
     std::int64_t value = 0;
     const char* end = text.data() + text.size();

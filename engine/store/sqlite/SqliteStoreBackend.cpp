@@ -20,7 +20,9 @@ void SqliteStatementDeleter::operator()(sqlite3_stmt* statement) const {
     sqlite3_finalize(statement);
 }
 
-void SqliteDatabaseDeleter::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+void SqliteDatabaseDeleter::operator()(sqlite3* db) const {
+    sqlite3_close_v2(db);
+}
 
 namespace {
 
@@ -52,7 +54,9 @@ std::string ErrorText(sqlite3* db, int code) {
     return db ? std::string(sqlite3_errmsg(db)) : std::string(sqlite3_errstr(code));
 }
 
-Attempt Fail(Failure failure, std::string reason) { return {nullptr, failure, std::move(reason)}; }
+Attempt Fail(Failure failure, std::string reason) {
+    return {nullptr, failure, std::move(reason)};
+}
 
 Attempt FailWith(sqlite3* db, int code, const char* what) {
     return Fail(Classify(code), std::string(what) + ": " + ErrorText(db, code));
@@ -83,7 +87,8 @@ int RunPragma(sqlite3* db, const char* sql, std::string* firstColumn = nullptr) 
 
 std::string ColumnText(sqlite3_stmt* statement, int column) {
     const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
-    return bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
+    return bytes ? std::string(bytes,
+                               static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
                  : std::string();
 }
 
@@ -111,7 +116,8 @@ int ReadRows(const fs::path& path, sqlite3* db, StoreContents& out) {
             case SQLITE_TEXT:
                 out.insert_or_assign(std::move(key), ColumnText(select.get(), 1));
                 continue;
-            default: break;
+            default:
+                break;
         }
         Log::Warning("store file " + path.string() + ": key \"" + key +
                      "\" holds a value that is no 32-bit integer, float or text; ignored");
@@ -121,8 +127,8 @@ int ReadRows(const fs::path& path, sqlite3* db, StoreContents& out) {
 
 Attempt TryOpen(const fs::path& path) {
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     SqliteDatabase db(raw);
     if (rc != SQLITE_OK) return FailWith(db.get(), rc, "cannot open");
     sqlite3_extended_result_codes(db.get(), 1);
@@ -159,8 +165,8 @@ Attempt TryOpen(const fs::path& path) {
         rc = Prepare(db.get(), sql, *statement);
         // A table of another shape under our name: the file is not ours to use as it is.
         if (rc != SQLITE_OK)
-            return Fail(Failure::Corrupt, std::string("unexpected table layout: ") +
-                                              ErrorText(db.get(), rc));
+            return Fail(Failure::Corrupt,
+                        std::string("unexpected table layout: ") + ErrorText(db.get(), rc));
     }
 
     StoreContents contents;
@@ -168,7 +174,8 @@ Attempt TryOpen(const fs::path& path) {
     if (rc != SQLITE_OK) return FailWith(db.get(), rc, "read");
     return {std::make_unique<SqliteStoreBackend>(path, std::move(db), std::move(statements),
                                                  std::move(contents)),
-            Failure::None, {}};
+            Failure::None,
+            {}};
 }
 
 // Best effort: what an unusable file still holds, read without writing anything next to it.
@@ -189,8 +196,8 @@ StoreContents ReadOnlyContents(const fs::path& path) {
     }
     uri += "?immutable=1";
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                                   nullptr);
+    const int rc =
+        sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     SqliteDatabase db(raw);
     if (rc != SQLITE_OK) return contents;
     if (ReadRows(path, db.get(), contents) != SQLITE_OK) contents.clear();
@@ -233,13 +240,13 @@ fs::path SetAside(const fs::path& path, std::string& error) {
 
 std::unique_ptr<StoreBackend> PlayFromMemory(const fs::path& path, const std::string& reason) {
     StoreContents contents = ReadOnlyContents(path);
-    std::string from = contents.empty()
-                           ? std::string("starting empty")
-                           : "starting from the " + std::to_string(contents.size()) +
-                                 " keys the file holds";
+    std::string from = contents.empty() ? std::string("starting empty")
+                                        : "starting from the " + std::to_string(contents.size()) +
+                                              " keys the file holds";
     Log::Warning("store file " + path.string() + " cannot be written (" + reason +
                  "); playing from memory, " + from + "; changes of this run will not be kept");
-    return std::make_unique<MemoryStoreBackend>(std::move(contents), "memory (" + path.string() + ")");
+    return std::make_unique<MemoryStoreBackend>(std::move(contents),
+                                                "memory (" + path.string() + ")");
 }
 
 }  // namespace
@@ -248,7 +255,9 @@ std::unique_ptr<StoreBackend> OpenSqliteStoreBackend(const fs::path& path) {
     std::error_code ec;
     if (path.has_parent_path()) {
         fs::create_directories(path.parent_path(), ec);
-        if (ec) return PlayFromMemory(path, "folder " + path.parent_path().string() + ": " + ec.message());
+        if (ec)
+            return PlayFromMemory(path,
+                                  "folder " + path.parent_path().string() + ": " + ec.message());
     }
     Attempt attempt = TryOpen(path);
     if (attempt.backend) return std::move(attempt.backend);
@@ -263,7 +272,8 @@ std::unique_ptr<StoreBackend> OpenSqliteStoreBackend(const fs::path& path) {
         Log::Warning("store file " + path.string() + " was corrupt (" + attempt.reason +
                      ") and moved to " + aside.string() + "; a new file cannot be made either (" +
                      fresh.reason + "); playing from memory, changes of this run will not be kept");
-        return std::make_unique<MemoryStoreBackend>(StoreContents{}, "memory (" + path.string() + ")");
+        return std::make_unique<MemoryStoreBackend>(StoreContents{},
+                                                    "memory (" + path.string() + ")");
     }
     Log::Warning("store file " + path.string() + " is corrupt (" + attempt.reason +
                  "); moved it to " + aside.string() + " and started with an empty store");
@@ -277,7 +287,9 @@ SqliteStoreBackend::SqliteStoreBackend(fs::path path, SqliteDatabase db, Stateme
       statements_(std::move(statements)),
       contents_(std::move(contents)) {}
 
-StoreContents SqliteStoreBackend::LoadAll() { return std::exchange(contents_, {}); }
+StoreContents SqliteStoreBackend::LoadAll() {
+    return std::exchange(contents_, {});
+}
 
 bool SqliteStoreBackend::Step(sqlite3_stmt* statement, std::string& error) {
     const int rc = sqlite3_step(statement);
@@ -290,7 +302,8 @@ bool SqliteStoreBackend::Step(sqlite3_stmt* statement, std::string& error) {
 bool SqliteStoreBackend::Write(std::span<const StoreChange> changes, std::string& error) {
     if (!Step(statements_.begin.get(), error)) return false;
     for (const StoreChange& change : changes) {
-        sqlite3_stmt* statement = change.value ? statements_.upsert.get() : statements_.remove.get();
+        sqlite3_stmt* statement =
+            change.value ? statements_.upsert.get() : statements_.remove.get();
         sqlite3_bind_text(statement, 1, change.key->data(), static_cast<int>(change.key->size()),
                           SQLITE_STATIC);
         if (change.value) {

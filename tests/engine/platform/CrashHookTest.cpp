@@ -31,7 +31,9 @@ void Report(char tag, int signal) {
     [[maybe_unused]] auto written = ::write(gPipe, text, n);
 }
 
-void SafeCallback(const eng::CrashInfo& info, void*) { Report('S', info.signal); }
+void SafeCallback(const eng::CrashInfo& info, void*) {
+    Report('S', info.signal);
+}
 void UnsafeCallback(const eng::CrashInfo& info, void*) {
     // Allowed to allocate: only ever called from std::terminate.
     const std::string text = "U" + std::to_string(info.signal) + ";";
@@ -48,10 +50,14 @@ void CountingCallback(const eng::CrashInfo&, void* userData) {
     std::_Exit(0);
 }
 
-void Throw() { throw std::runtime_error("boom"); }
+void Throw() {
+    throw std::runtime_error("boom");
+}
 void (*volatile gThrow)() = &Throw;
 // The test framework catches what escapes a test; a noexcept frame sends it to std::terminate.
-void ThrowThroughNoexcept() noexcept { gThrow(); }
+void ThrowThroughNoexcept() noexcept {
+    gThrow();
+}
 
 struct Outcome {
     bool killedBySignal = false;
@@ -74,7 +80,8 @@ Outcome CrashInChild(void (*crash)(), void (*setup)() = nullptr) {
         ::dup2(devNull, STDERR_FILENO);
         if (!eng::CrashHook::Install()) std::_Exit(90);
         eng::CrashHook::Register("safe", &SafeCallback, nullptr, eng::CrashSafety::AsyncSignalSafe);
-        eng::CrashHook::Register("unsafe", &UnsafeCallback, nullptr, eng::CrashSafety::NotSignalSafe);
+        eng::CrashHook::Register("unsafe", &UnsafeCallback, nullptr,
+                                 eng::CrashSafety::NotSignalSafe);
         if (setup) setup();
         crash();
         std::_Exit(91);  // the crash did not end the process
@@ -125,29 +132,35 @@ INSTANTIATE_TEST_SUITE_P(Crashes, CrashHookDeath, ::testing::ValuesIn(kCrashCase
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CrashHook, ACallbackThatCrashesStillLetsTheProcessDie) {
-    const Outcome outcome = CrashInChild([] { std::abort(); }, [] {
-        eng::CrashHook::Register("faulty", [](const eng::CrashInfo&, void*) { RealFault(); },
-                                 nullptr, eng::CrashSafety::AsyncSignalSafe);
-    });
+    const Outcome outcome =
+        CrashInChild([] { std::abort(); },
+                     [] {
+                         eng::CrashHook::Register(
+                             "faulty", [](const eng::CrashInfo&, void*) { RealFault(); }, nullptr,
+                             eng::CrashSafety::AsyncSignalSafe);
+                     });
     EXPECT_TRUE(outcome.killedBySignal);
     EXPECT_EQ(outcome.reported, "S6;");  // the callback registered before the faulty one ran
 }
 
 TEST(CrashHook, ReplacedAndRemovedCallbacksRunInRegistrationOrder) {
-    const Outcome outcome = CrashInChild([] { ::raise(SIGSEGV); }, [] {
-        static const char a = 'a', b = 'b', c = 'c';
-        eng::CrashHook::Unregister("unsafe");
-        eng::CrashHook::Register("a", &CountingCallback, const_cast<char*>(&a),
-                                 eng::CrashSafety::AsyncSignalSafe);
-        eng::CrashHook::Register("b", &CountingCallback, const_cast<char*>(&b),
-                                 eng::CrashSafety::AsyncSignalSafe);
-        eng::CrashHook::Unregister("a");
-        // Takes the slot "a" left, yet runs after "b"; "safe" replaced keeps its first place.
-        eng::CrashHook::Register("c", &CountingCallback, const_cast<char*>(&c),
-                                 eng::CrashSafety::AsyncSignalSafe);
-        eng::CrashHook::Register("safe", &CountingCallback, const_cast<char*>(&a),
-                                 eng::CrashSafety::AsyncSignalSafe);
-    });
+    const Outcome outcome =
+        CrashInChild([] { ::raise(SIGSEGV); },
+                     [] {
+                         static const char a = 'a', b = 'b', c = 'c';
+                         eng::CrashHook::Unregister("unsafe");
+                         eng::CrashHook::Register("a", &CountingCallback, const_cast<char*>(&a),
+                                                  eng::CrashSafety::AsyncSignalSafe);
+                         eng::CrashHook::Register("b", &CountingCallback, const_cast<char*>(&b),
+                                                  eng::CrashSafety::AsyncSignalSafe);
+                         eng::CrashHook::Unregister("a");
+                         // Takes the slot "a" left, yet runs after "b"; "safe" replaced keeps its
+                         // first place.
+                         eng::CrashHook::Register("c", &CountingCallback, const_cast<char*>(&c),
+                                                  eng::CrashSafety::AsyncSignalSafe);
+                         eng::CrashHook::Register("safe", &CountingCallback, const_cast<char*>(&a),
+                                                  eng::CrashSafety::AsyncSignalSafe);
+                     });
     EXPECT_EQ(outcome.reported, "a0;b0;c0;");
     EXPECT_EQ(outcome.signal, SIGSEGV);
 }
@@ -158,8 +171,8 @@ TEST(CrashHook, RegistrationIsByNameWithAFixedCapacity) {
     for (std::size_t i = 0; i < eng::CrashHook::kMaxCallbacks; ++i)
         EXPECT_TRUE(eng::CrashHook::Register("cb" + std::to_string(i), noop, nullptr,
                                              eng::CrashSafety::AsyncSignalSafe));
-    EXPECT_FALSE(eng::CrashHook::Register("one too many", noop, nullptr,
-                                          eng::CrashSafety::AsyncSignalSafe));
+    EXPECT_FALSE(
+        eng::CrashHook::Register("one too many", noop, nullptr, eng::CrashSafety::AsyncSignalSafe));
     EXPECT_TRUE(eng::CrashHook::Register("cb3", noop, nullptr, eng::CrashSafety::NotSignalSafe));
     EXPECT_EQ(eng::CrashHook::CallbackCount(), eng::CrashHook::kMaxCallbacks);
     EXPECT_TRUE(eng::CrashHook::Unregister("cb3"));

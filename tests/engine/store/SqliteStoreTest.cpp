@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/store/Store.h"
@@ -28,7 +28,8 @@ protected:
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         for (char& c : name)
             if (c == '/') c = '_';
-        dir_ = fs::temp_directory_path() / ("tbx_sqlite_" + std::to_string(::getpid()) + "_" + name);
+        dir_ =
+            fs::temp_directory_path() / ("tbx_sqlite_" + std::to_string(::getpid()) + "_" + name);
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         path_ = dir_ / "prefs.sqlite3";
@@ -62,7 +63,7 @@ TEST_F(StoreFile, KilledProcessKeepsEveryCommittedFrameAndLosesOnlyTheCurrentOne
         store->SetString("lang", "zh");
         store->CommitIfDirty();  // end of frame 1
         store->SetInt("_GoldCount", 300);
-        store->CommitIfDirty();  // end of frame 2
+        store->CommitIfDirty();              // end of frame 2
         store->SetInt("_CurrentLevel", 13);  // frame 3 is still running when the kill comes
         const char byte = 1;
         [[maybe_unused]] auto n = ::write(ready[1], &byte, 1);
@@ -94,7 +95,8 @@ struct CorruptCase {
 };
 
 const CorruptCase kCorruptCases[] = {
-    {"Garbage", [](const fs::path& p) { WriteBytes(p, "this is not a database at all, honestly"); }},
+    {"Garbage",
+     [](const fs::path& p) { WriteBytes(p, "this is not a database at all, honestly"); }},
     {"DamagedPages",
      [](const fs::path& p) {
          {
@@ -113,8 +115,9 @@ const CorruptCase kCorruptCases[] = {
          // A real database with a "prefs" table of another shape: not ours to write into.
          sqlite3* db = nullptr;
          ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
-         ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs(name TEXT, n INTEGER); "
-                                    "INSERT INTO prefs VALUES('a', 2);",
+         ASSERT_EQ(sqlite3_exec(db,
+                                "CREATE TABLE prefs(name TEXT, n INTEGER); "
+                                "INSERT INTO prefs VALUES('a', 2);",
                                 nullptr, nullptr, nullptr),
                    SQLITE_OK);
          sqlite3_close(db);

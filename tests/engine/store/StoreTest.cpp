@@ -2,10 +2,10 @@
 // tracking and transactions, the main store; plus write failures through a refusing backend.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <limits>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/AppLoop.h"
 #include "engine/core/Log.h"
@@ -17,8 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path FreshDir(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() /
-                         ("tbx_store_" + std::to_string(::getpid()) + "_" + name);
+    const fs::path dir =
+        fs::temp_directory_path() / ("tbx_store_" + std::to_string(::getpid()) + "_" + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -117,7 +117,7 @@ TEST_P(StoreContract, ChangesAreTrackedAndCommittedOncePerDirtyFrame) {
     EXPECT_FALSE(store_->IsDirty());
 
     ASSERT_TRUE(store_->CommitIfDirty());  // a frame without changes writes nothing
-    store_->SetInt("a", 2);                 // the same value is no change
+    store_->SetInt("a", 2);                // the same value is no change
     store_->SetString("b", "x");
     ASSERT_TRUE(store_->CommitIfDirty());
     EXPECT_EQ(store_->CommitCount(), 1u);

@@ -64,11 +64,12 @@ TEST_F(CrashCallBackTest, BothCrashCallsSaveTheStoreBeforeTheyLog) {
         LocalSave::SetInt("_GoldCount", static_cast<int>(memory_->TransactionCount()) + 100);
         // The log line is the catcher's sign that saving is over: by then the value is committed.
         bool committedWhenLogged = false;
-        const auto sink = eng::Log::AddSink([this, &committedWhenLogged, operation](const eng::LogRecord& r) {
-            if (r.message == std::string("【CrashCallBack :") + operation)
-                committedWhenLogged = !eng::Store::Main().IsDirty() &&
-                                      memory_->Committed().contains("_GoldCount");
-        });
+        const auto sink =
+            eng::Log::AddSink([this, &committedWhenLogged, operation](const eng::LogRecord& r) {
+                if (r.message == std::string("【CrashCallBack :") + operation)
+                    committedWhenLogged = !eng::Store::Main().IsDirty() &&
+                                          memory_->Committed().contains("_GoldCount");
+            });
         EXPECT_TRUE(catcher_->target->Invoke(operation));
         eng::Log::RemoveSink(sink);
         EXPECT_TRUE(committedWhenLogged);

@@ -68,9 +68,9 @@ TEST_F(LevelDesignDataTest, FirstLaunchWritesOnlyTheLaunchCount) {
     LevelDesignData& data = Launch();
     EXPECT_EQ(data.GameCount.Value(), 1);
     EXPECT_EQ(data.CurrentLevel.Value(), 1);
-    for (auto* stock : {&data.ClearCount, &data.ChangeCount, &data.FreezingCount,
-                        &data.SortAllCount, &data.StarCount, &data.GoldCount,
-                        &data.TreasuerProgress, &data.ThemeID})
+    for (auto* stock :
+         {&data.ClearCount, &data.ChangeCount, &data.FreezingCount, &data.SortAllCount,
+          &data.StarCount, &data.GoldCount, &data.TreasuerProgress, &data.ThemeID})
         EXPECT_EQ(stock->Value(), 0);
     ASSERT_EQ(data.ThemeIDADTimes.size(), 3u);
     ASSERT_EQ(data.ThemeIDLock.size(), 3u);
@@ -115,11 +115,16 @@ TEST_F(LevelDesignDataTest, EveryValueIsSavedUnderItsKeyOnChange) {
         ObservableValue<int>* value;
         const char* key;
     } cases[] = {
-        {&data.CurrentLevel, "Tamblerox_CurrentLevel"}, {&data.ClearCount, "Tamblerox_ChuiCount"},
-        {&data.ChangeCount, "Tamblerox_BianCount"},     {&data.FreezingCount, "Tamblerox_DongCount"},
-        {&data.SortAllCount, "Tamblerox_HuanCount"},    {&data.StarCount, "Tamblerox_StarCount"},
-        {&data.GoldCount, "Tamblerox_GoldCount"},       {&data.TreasuerProgress, "Tamblerox_TreasureCount"},
-        {&data.ThemeID, "Tamblerox_ThemeID"},           {&data.GameCount, "Tamblerox_GameCount"},
+        {&data.CurrentLevel, "Tamblerox_CurrentLevel"},
+        {&data.ClearCount, "Tamblerox_ChuiCount"},
+        {&data.ChangeCount, "Tamblerox_BianCount"},
+        {&data.FreezingCount, "Tamblerox_DongCount"},
+        {&data.SortAllCount, "Tamblerox_HuanCount"},
+        {&data.StarCount, "Tamblerox_StarCount"},
+        {&data.GoldCount, "Tamblerox_GoldCount"},
+        {&data.TreasuerProgress, "Tamblerox_TreasureCount"},
+        {&data.ThemeID, "Tamblerox_ThemeID"},
+        {&data.GameCount, "Tamblerox_GameCount"},
         {&data.ThemeIDADTimes[0], "Tamblerox_ThemeIDADTime_0"},
         {&data.ThemeIDADTimes[1], "Tamblerox_ThemeIDADTime_1"},
     };
@@ -185,8 +190,8 @@ TEST(LevelWrap, LevelsPastTheTableCycleThroughTheRowsAfterIgnoreLevel) {
     ASSERT_EQ(LevelDesignData::ignoreLevel, 6);
     const struct {
         int level, row;
-    } cases[] = {{1, 1},  {6, 6},  {7, 7},  {10, 10}, {11, 7},  {12, 8},  {13, 9},
-                 {14, 10}, {15, 7}, {18, 10}, {19, 7}, {1002, 10}, {1003, 7}};
+    } cases[] = {{1, 1},   {6, 6},  {7, 7},   {10, 10}, {11, 7},    {12, 8},  {13, 9},
+                 {14, 10}, {15, 7}, {18, 10}, {19, 7},  {1002, 10}, {1003, 7}};
     for (const auto& c : cases) EXPECT_EQ(LevelDesignData::WrapLevel(c.level), c.row) << c.level;
     // A table no longer than ignoreLevel has nothing to cycle through.
     LevelDesignData::LevelMax = 6;

@@ -50,9 +50,12 @@ struct EncodingCase {
 };
 
 const EncodingCase kEncodings[] = {
-    {"IntNegative", [](auto k) { Utility<StorageIntData>().SetLocalValue(k, -17); }, std::int32_t{-17}},
-    {"BoolTrue", [](auto k) { Utility<StorageBoolData>().SetLocalValue(k, true); }, std::int32_t{1}},
-    {"BoolFalse", [](auto k) { Utility<StorageBoolData>().SetLocalValue(k, false); }, std::int32_t{0}},
+    {"IntNegative", [](auto k) { Utility<StorageIntData>().SetLocalValue(k, -17); },
+     std::int32_t{-17}},
+    {"BoolTrue", [](auto k) { Utility<StorageBoolData>().SetLocalValue(k, true); },
+     std::int32_t{1}},
+    {"BoolFalse", [](auto k) { Utility<StorageBoolData>().SetLocalValue(k, false); },
+     std::int32_t{0}},
     {"Float", [](auto k) { Utility<StorageFloatData>().SetLocalValue(k, 0.25f); }, 0.25f},
     {"String", [](auto k) { Utility<StorageStringData>().SetLocalValue(k, "中文 text"); },
      std::string("中文 text")},
@@ -90,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Utilities, Encoding, ::testing::ValuesIn(kEncodings),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StorageData, EveryUtilityReadsBackWhatItWrote) {
-    const double doubles[] = {0.1, -2.5e-300, 1e300, 3.141592653589793, -0.0,
-                              std::numeric_limits<double>::infinity()};
+    const double doubles[] = {
+        0.1, -2.5e-300, 1e300, 3.141592653589793, -0.0, std::numeric_limits<double>::infinity()};
     for (const double d : doubles) {
         Utility<StorageDoubleData>().SetLocalValue("d", d);
         EXPECT_EQ(Utility<StorageDoubleData>().GetLocalValue("d", 7.0), d);
@@ -149,8 +152,9 @@ TEST_F(StorageData, EnumTextsThatNameNoMemberGiveTheDefaultWithTheErrorAndStaySt
         LocalSave::SetString("tint", text);
         eng::LogCapture log;
         EXPECT_EQ(Utility<StorageEnumData>().GetLocalValue("tint", Tint::Black), Tint::Black);
-        EXPECT_TRUE(log.Contains(eng::LogLevel::Error,
-                                 std::string("[StorageEnumData]:枚举转换发送错误 stringValue:") + text));
+        EXPECT_TRUE(
+            log.Contains(eng::LogLevel::Error,
+                         std::string("[StorageEnumData]:枚举转换发送错误 stringValue:") + text));
         EXPECT_EQ(LocalSave::GetString("tint", "?"), text);
     }
 }
