@@ -42,12 +42,9 @@ ParsedTable D2TableMgr::LoadTableByText(std::string_view tableName, std::string_
                 i < cells.size() ? RefText::Trim(cells[i]) : std::string_view{};
             row.insert_or_assign(fields[i], std::string(cell));
         }
-        std::string name(cells.front());
-        if (result.Contains(name)) {
-            eng::Log::Error(RepeatedRowMessage(tableName, name, number));
-            continue;
+        if (!result.Add(cells.front(), std::move(row))) {
+            eng::Log::Error(RepeatedRowMessage(tableName, cells.front(), number));
         }
-        result.Add(std::move(name), std::move(row));
     }
     return result;
 }

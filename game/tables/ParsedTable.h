@@ -21,9 +21,9 @@ public:
     };
 
     // Adds a row at the end; false (and nothing added) when a row of that name exists.
-    bool Add(std::string name, CellMap cells) {
-        if (!index_.try_emplace(name, rows_.size()).second) return false;
-        rows_.push_back(Row{std::move(name), std::move(cells)});
+    bool Add(std::string_view name, CellMap&& cells) {
+        if (!index_.try_emplace(std::string(name), rows_.size()).second) return false;
+        rows_.push_back(Row{std::string(name), std::move(cells)});
         return true;
     }
 

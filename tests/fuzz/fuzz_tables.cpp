@@ -48,7 +48,8 @@ void CheckParse(std::string_view text, int fieldLine, int contentLine) {
         Check(names.insert(row.name).second);
         if (cellCount == 0) cellCount = row.cells.size();
         Check(row.cells.size() == cellCount);  // every row has exactly the table's fields
-        for (const auto& [field, cell] : row.cells) Check(RefText::Trim(cell).size() == cell.size());
+        for (const auto& [field, cell] : row.cells)
+            Check(RefText::Trim(cell).size() == cell.size());
     }
 }
 
@@ -71,9 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RefTextSource::Reset();
     Check(BaseRefDataMgr::pendings == 0);
     Check(!RefBase::lineValue.has_value());
-    for (const auto& [level, row] : RefLevelConfig::cacheMap) Check(RefLevelConfig::GetRef(level) == row);
-    for (const auto& [prop, row] : RefPropConfig::cacheMap) Check(RefPropConfig::GetRef(prop) == row);
-    for (const auto& [name, row] : RefSpriteConfig::cacheMap) Check(RefSpriteConfig::GetRef(name) == row);
+    for (const auto& [level, row] : RefLevelConfig::cacheMap)
+        Check(RefLevelConfig::GetRef(level) == row);
+    for (const auto& [prop, row] : RefPropConfig::cacheMap)
+        Check(RefPropConfig::GetRef(prop) == row);
+    for (const auto& [name, row] : RefSpriteConfig::cacheMap)
+        Check(RefSpriteConfig::GetRef(name) == row);
     ClearCaches();
     return 0;
 }
