@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_CONFIGURE = cmake --preset
 
-.PHONY: deps play build test test-asan asan fuzz bench sim format clean
+.PHONY: deps play build test test-release fuzz bench sim format clean
 
 deps:
 	@bash scripts/deps.sh
@@ -14,16 +14,20 @@ build: deps
 play: build
 	./build/release/bin/tamblerox $(ARGS)
 
+# The test build is the sanitizer build (ASan + UBSan, warnings as errors): one build that checks
+# everything, which keeps CI within its time on a 2-core machine. The fuzzers then run briefly.
 test: deps
 	@$(CMAKE_CONFIGURE) ci >/dev/null
 	@cmake --build build/ci -j $(JOBS)
-	@cd build/ci && ctest -j $(JOBS) --output-on-failure --timeout 300
+	@cd build/ci && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp ctest -j $(JOBS) --output-on-failure --timeout 600
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(or $(FUZZ_SECONDS),20)
 
-test-asan asan: deps
-	@$(CMAKE_CONFIGURE) asan >/dev/null
-	@cmake --build build/asan -j $(JOBS)
-	@cd build/asan && ctest -j $(JOBS) --output-on-failure --timeout 600
+# The same suite without sanitizers, optimised (what players run).
+test-release: deps
+	@$(CMAKE_CONFIGURE) tests-release >/dev/null
+	@cmake --build build/tests-release -j $(JOBS)
+	@cd build/tests-release && ctest -j $(JOBS) --output-on-failure --timeout 300
 
 FUZZ_SECONDS ?= 60
 fuzz: deps
@@ -31,8 +35,10 @@ fuzz: deps
 	@cmake --build build/fuzz -j $(JOBS) --target fuzz_targets
 	@bash scripts/fuzz.sh build/fuzz $(FUZZ_SECONDS)
 
-bench: build
-	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done
+bench: deps
+	@$(CMAKE_CONFIGURE) tests-release >/dev/null
+	@cmake --build build/tests-release -j $(JOBS)
+	@for b in build/tests-release/bench/bench_*; do echo "== $$b"; $$b; done
 
 sim: build
 	./build/release/bin/tamblerox-sim $(ARGS)
