@@ -10,9 +10,9 @@
 namespace eng {
 namespace {
 
-// Float deltas summed over many frames drift a little below the exact total; without this slack
-// a 0.3 s wait at 0.1 s frames could take a fourth frame.
-constexpr double kTimeSlack = 1e-6;
+// Frame deltas are floats (0.02f is a little under 0.02), so their sum falls short of the exact
+// total; without this slack a 1 s wait at 0.02 s frames could take a 51st frame.
+constexpr double kTimeSlack = 1e-4;
 
 std::uint64_t NextId() {
     static std::uint64_t next = 0;

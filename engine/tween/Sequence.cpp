@@ -105,7 +105,7 @@ bool Sequence::RenderAt(float local) {
     for (std::size_t i = 0; i < items_.size(); ++i) {
         Item& item = items_[i];
         if (item.done) continue;
-        if (local < item.start) break;
+        if (local + static_cast<float>(kTweenTimeSlack) < item.start) break;
         if (item.callback) {
             item.done = true;
             auto callback = item.callback;
@@ -119,7 +119,7 @@ bool Sequence::RenderAt(float local) {
             item.done = true;
             continue;
         }
-        t.elapsed_ = local - item.start;
+        t.elapsed_ = static_cast<double>(local) - static_cast<double>(item.start);
         if (!t.Evaluate()) {
             item.done = true;
             // A nested tween whose target was deleted takes the whole sequence with it, since

@@ -16,7 +16,7 @@ float Tween::EaseValue(float progress) const {
 
 bool Tween::Advance(float dt) {
     if (!IsAlive()) return false;
-    if (dt > 0.0f) elapsed_ += dt;
+    if (dt > 0.0f) elapsed_ += static_cast<double>(dt);
     return Evaluate();
 }
 
@@ -27,8 +27,10 @@ bool Tween::Evaluate() {
         *state_ = State::Killed;
         return false;
     }
-    const float local = elapsed_ - delay_;
-    if (local < 0.0f) return true;
+    double local = elapsed_ - static_cast<double>(delay_);
+    if (local + kTweenTimeSlack < 0.0) return true;
+    const bool reachedEnd = local + kTweenTimeSlack >= static_cast<double>(duration_);
+    local = reachedEnd ? static_cast<double>(duration_) : std::max(0.0, local);
     evaluating_ = true;
     bool ok = true;
     if (!started_) {
@@ -36,14 +38,14 @@ bool Tween::Evaluate() {
         *state_ = State::Playing;
         ok = Startup();
     }
-    if (ok) ok = Render(std::min(local, duration_));
+    if (ok) ok = Render(static_cast<float>(local));
     evaluating_ = false;
     if (!ok) {
         lostTarget_ = true;
         *state_ = State::Killed;
     }
     if (!IsAlive()) return false;
-    if (local >= duration_) {
+    if (reachedEnd) {
         *state_ = State::Complete;
         if (onComplete_) {
             // Moved out first: the callback may drop the last handle to this tween's owner.
@@ -58,7 +60,7 @@ bool Tween::Evaluate() {
 void Tween::Kill(bool complete) {
     if (!IsAlive()) return;
     if (complete && !evaluating_) {
-        elapsed_ = std::max(elapsed_, delay_ + duration_);
+        elapsed_ = std::max(elapsed_, static_cast<double>(delay_) + static_cast<double>(duration_));
         Evaluate();
     }
     if (IsAlive()) *state_ = State::Killed;

@@ -17,6 +17,10 @@ class TweenManager;
 
 using EaseFunction = std::function<float(float)>;
 
+// Frame deltas are floats (0.02f is a little under 0.02), so a tween whose end is this close is
+// treated as having reached it; otherwise a 0.2 s tween at 0.02 s frames would need an 11th frame.
+inline constexpr double kTweenTimeSlack = 1e-4;
+
 class Tween {
 public:
     enum class State { Waiting, Playing, Complete, Killed };
@@ -53,7 +57,7 @@ public:
     float Delay() const { return delay_; }
     float Duration() const { return duration_; }
     // Seconds advanced since creation, delay included.
-    float Elapsed() const { return elapsed_; }
+    float Elapsed() const { return static_cast<float>(elapsed_); }
 
     // Stops the tween. With `complete`, it first jumps to its end state and its completion
     // callback runs; without, it stays where it is and the callback never runs.
@@ -80,7 +84,7 @@ private:
     EaseFunction customEase_;
     float delay_ = 0.0f;
     float duration_ = 0.0f;
-    float elapsed_ = 0.0f;
+    double elapsed_ = 0.0;
     bool unscaled_ = false;
     bool started_ = false;
     bool nested_ = false;
