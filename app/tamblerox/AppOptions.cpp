@@ -1,0 +1,96 @@
+// Command-line parsing for the game.
+#include "AppOptions.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace {
+
+bool ParseInt(const std::string& s, long long& out) {
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool ParseFloat(const std::string& s, float& out) {
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+}  // namespace
+
+const char* AppOptions::Usage() {
+    return "usage: tamblerox [options]\n"
+           "  --demo                 show the demo scene (cabinet, items, jar)\n"
+           "  --headless             no window; the null renderer\n"
+           "  --size WxH             window size in points (default 540x960)\n"
+           "  --fullscreen           fill the screen\n"
+           "  --screenshot FILE      write the frame as PNG and quit\n"
+           "  --at-frame N           ... at frame N (default 3)\n"
+           "  --at-time S            ... at the first frame at or after S seconds\n"
+           "  --frames N             quit after N frames\n"
+           "  --stats                print frame time and draw counts once a second\n"
+           "  --assets DIR           the assets folder\n"
+           "  --data-dir DIR         the player's data folder\n"
+           "  --seed N               seed the random generator\n";
+}
+
+bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) return false;
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--demo") out.demo = true;
+        else if (a == "--headless") out.headless = true;
+        else if (a == "--fullscreen") out.fullscreen = true;
+        else if (a == "--stats") out.stats = true;
+        else if (a == "--help" || a == "-h") out.help = true;
+        else if (a == "--size") {
+            if (!value(v)) return fail("--size needs WxH");
+            const auto x = v.find('x');
+            long long w = 0, h = 0;
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 64 ||
+                h < 64 || w > 16384 || h > 16384)
+                return fail("--size " + v + ": expected WxH, each 64..16384, like 540x960");
+            out.size = {int(w), int(h)};
+        } else if (a == "--screenshot") {
+            if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
+            out.screenshot = v;
+        } else if (a == "--at-frame") {
+            long long n = 0;
+            if (!value(v) || !ParseInt(v, n) || n < 1 || n > 1000000) return fail("--at-frame needs a frame number >= 1");
+            out.atFrame = int(n);
+        } else if (a == "--at-time") {
+            float s = 0;
+            if (!value(v) || !ParseFloat(v, s) || s < 0 || s > 36000) return fail("--at-time needs seconds >= 0");
+            out.atTime = s;
+        } else if (a == "--frames") {
+            long long n = 0;
+            if (!value(v) || !ParseInt(v, n) || n < 1) return fail("--frames needs a count >= 1");
+            out.frames = int(n);
+        } else if (a == "--assets") {
+            if (!value(v)) return fail("--assets needs a folder");
+            out.assets = v;
+        } else if (a == "--data-dir") {
+            if (!value(v)) return fail("--data-dir needs a folder");
+            out.dataDir = v;
+        } else if (a == "--seed") {
+            long long n = 0;
+            if (!value(v) || !ParseInt(v, n) || n < 0) return fail("--seed needs a number >= 0");
+            out.seed = static_cast<unsigned long long>(n);
+        } else {
+            return fail("unknown option " + a);
+        }
+    }
+    if (out.atFrame > 0 && out.atTime >= 0) return fail("--at-frame and --at-time exclude each other");
+    if ((out.atFrame > 0 || out.atTime >= 0) && out.screenshot.empty())
+        return fail("--at-frame and --at-time need --screenshot FILE");
+    return true;
+}

@@ -1,0 +1,28 @@
+// The command line of the game: display, demo, screenshots, statistics, folders and seed.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+struct AppOptions {
+    bool demo = false;
+    bool headless = false;
+    bool fullscreen = false;
+    glm::ivec2 size{540, 960};
+    std::string screenshot;        // write this PNG, then quit
+    int atFrame = -1;              // the frame to capture (default: the 3rd)
+    float atTime = -1.0f;          // or the first frame at or after this many seconds of game time
+    int frames = -1;               // quit after this many frames (-1: run until closed)
+    bool stats = false;
+    std::string assets;
+    std::string dataDir;
+    std::optional<unsigned long long> seed;
+    bool help = false;
+
+    // Parses argv; false with a message naming the bad argument.
+    static bool Parse(const std::vector<std::string>& args, AppOptions& out, std::string* error);
+    static const char* Usage();
+};

@@ -1,0 +1,112 @@
+// The game's entry point: options, paths, the platform (window or headless), the scene, the
+// frame loop; screenshots and the --stats line. Until the game's own start-up is wired in, every
+// run shows the demo scene.
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "AppOptions.h"
+#include "DemoScene.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/AppLoop.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/platform/FrameStats.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+// Exit codes: 0 done, 1 could not start (no window/context/renderer), 2 bad command line,
+// 3 the screenshot could not be written.
+constexpr int kExitStartFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitScreenshot = 3;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    AppOptions options;
+    std::string error;
+    if (!AppOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), options, &error)) {
+        std::fprintf(stderr, "tamblerox: %s\n%s", error.c_str(), AppOptions::Usage());
+        return kExitUsage;
+    }
+    if (options.help) {
+        std::fputs(AppOptions::Usage(), stdout);
+        return 0;
+    }
+    if (!options.assets.empty()) eng::Paths::SetAssetRoot(options.assets);
+    if (!options.dataDir.empty()) eng::Paths::SetDataDir(options.dataDir);
+    eng::Log::OpenFile(eng::Paths::DataDir() / "tamblerox.log");
+    if (options.seed) eng::Random::Seed(*options.seed);
+    if (!options.screenshot.empty() && options.headless) {
+        std::fprintf(stderr, "tamblerox: --screenshot needs a renderer that draws; drop --headless "
+                             "(SDL_VIDEODRIVER=offscreen renders without a display)\n");
+        return kExitUsage;
+    }
+
+    eng::PlatformDesc desc;
+    desc.headless = options.headless;
+    desc.headlessSize = options.size;
+    desc.window.size = options.size;
+    desc.window.fullscreen = options.fullscreen;
+    // Screenshots are taken as fast as the frames come.
+    desc.window.vsync = options.screenshot.empty();
+    auto platform = eng::Platform::Create(desc, &error);
+    if (!platform) {
+        std::fprintf(stderr, "tamblerox: cannot start the display: %s\n", error.c_str());
+        return kExitStartFailed;
+    }
+
+    eng::RegisterRenderComponents();
+    eng::AppLoop loop;
+    eng::Scene& scene = eng::Scene::Active();
+    loop.Hook(eng::FramePhase::Update, "scene update", [&] { scene.Update(eng::Time::DeltaTime()); });
+    loop.Hook(eng::FramePhase::LateUpdate, "scene late update", [&] { scene.LateUpdate(eng::Time::DeltaTime()); });
+    loop.Hook(eng::FramePhase::EndOfFrame, "destroy", [&] { scene.FlushDestroyed(); });
+    BuildDemoScene(scene, eng::AssetDatabase::Default());
+    platform->Attach(loop);
+
+    int exitCode = 0;
+    eng::FrameStats stats;
+    auto last = std::chrono::steady_clock::now();
+    auto lastPrint = last;
+    int frame = 0;
+    const int captureFrame = options.atFrame > 0 ? options.atFrame : 3;
+    platform->SetAfterDraw([&](const eng::RenderStats& render) {
+        ++frame;
+        const auto now = std::chrono::steady_clock::now();
+        stats.Add(std::chrono::duration<double>(now - last).count(), render);
+        last = now;
+        if (options.stats && now - lastPrint >= std::chrono::seconds(1)) {
+            std::printf("%s\n", stats.Line().c_str());
+            std::fflush(stdout);
+            stats.Clear();
+            lastPrint = now;
+        }
+        if (!options.screenshot.empty()) {
+            const bool due = options.atTime >= 0 ? eng::Time::TimeSinceStart() >= options.atTime : frame >= captureFrame;
+            if (due) {
+                std::string why;
+                auto image = platform->Screenshot();
+                if (!image || !image->WritePng(options.screenshot, &why)) {
+                    std::fprintf(stderr, "tamblerox: screenshot failed: %s\n", image ? why.c_str() : "nothing was drawn");
+                    exitCode = kExitScreenshot;
+                } else {
+                    eng::Log::Info("screenshot written to " + options.screenshot);
+                }
+                loop.RequestQuit();
+            }
+        }
+        if (options.frames > 0 && frame >= options.frames) loop.RequestQuit();
+    });
+    loop.Run();
+    loop.Shutdown();
+    scene.Clear();
+    return exitCode;
+}

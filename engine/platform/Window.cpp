@@ -1,0 +1,109 @@
+// SDL window and GL context creation with fallbacks.
+#include "engine/platform/Window.h"
+
+#include <SDL2/SDL.h>
+
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+namespace {
+
+struct Attempt {
+    const char* name;
+    int profile;
+    int major, minor;
+    bool msaa;
+};
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Create(const WindowDesc& desc, std::string* error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (error) *error = std::string("SDL video could not start: ") + SDL_GetError();
+        return nullptr;
+    }
+    // Touches arrive as touch events only: no mouse events made from them (the pump also drops
+    // any that come anyway), and no touch events made from the mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    const std::vector<Attempt> attempts = {
+        {"OpenGL 3.3 core with MSAA", SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, true},
+        {"OpenGL 3.3 core", SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false},
+        {"OpenGL ES 3.0", SDL_GL_CONTEXT_PROFILE_ES, 3, 0, false},
+    };
+    std::string tried;
+    for (const Attempt& a : attempts) {
+        if (a.msaa && desc.msaaSamples <= 1) continue;
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, a.msaa ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.msaa ? desc.msaaSamples : 0);
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
+        if (desc.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_Window* window = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                              desc.size.x, desc.size.y, flags);
+        if (!window) {
+            tried += std::string("\n  ") + a.name + ": window: " + SDL_GetError();
+            continue;
+        }
+        SDL_GLContext gl = SDL_GL_CreateContext(window);
+        if (!gl) {
+            tried += std::string("\n  ") + a.name + ": context: " + SDL_GetError();
+            SDL_DestroyWindow(window);
+            continue;
+        }
+        std::unique_ptr<Window> w(new Window());
+        w->window_ = window;
+        w->gl_ = gl;
+        const bool vsync = desc.vsync && SDL_GL_SetSwapInterval(1) == 0;
+        int samples = 0;
+        SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
+        w->context_ = std::string(a.name) + (a.msaa ? " (" + std::to_string(samples) + "x)" : "") +
+                      (vsync ? ", vsync" : ", no vsync");
+        return w;
+    }
+    if (error)
+        *error = std::string("no OpenGL context could be made (video driver ") +
+                 (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none") + "); tried:" + tried;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+}
+
+Window::~Window() {
+    if (gl_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(gl_));
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+glm::ivec2 Window::DrawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return {w, h};
+}
+
+glm::ivec2 Window::Size() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {w, h};
+}
+
+void Window::Swap() { SDL_GL_SwapWindow(window_); }
+
+void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+
+std::string Window::VideoDriver() const {
+    const char* d = SDL_GetCurrentVideoDriver();
+    return d ? d : "none";
+}
+
+}  // namespace eng

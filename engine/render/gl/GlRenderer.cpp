@@ -1,0 +1,474 @@
+// OpenGL drawing of a frame plan.
+// [SECTION] set-up  [SECTION] resources  [SECTION] passes  [SECTION] read-back
+#include "engine/render/gl/GlRenderer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/render/gl/GlShaders.h"
+
+namespace eng::gl {
+namespace {
+
+struct MeshVertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    glm::vec4 color;
+    glm::vec2 uv;
+};
+
+constexpr std::uint64_t kEvictAfterFrames = 600;
+
+void* Offset(std::size_t bytes) { return reinterpret_cast<void*>(bytes); }
+
+}  // namespace
+
+// [SECTION] set-up -----------------------------------------------------------------------------
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
+    std::unique_ptr<GlRenderer> renderer(new GlRenderer());
+    if (!renderer->Init(error)) return nullptr;
+    return renderer;
+}
+
+bool GlRenderer::Init(std::string* error) {
+    const bool es = !epoxy_is_desktop_gl();
+    const int version = epoxy_gl_version();
+    const char* vendorText = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* rendererText = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    description_ = std::string(es ? "OpenGL ES " : "OpenGL ") + (vendorText ? vendorText : "?") + " / " +
+                   (rendererText ? rendererText : "?");
+    if ((es && version < 30) || (!es && version < 33)) {
+        if (error) *error = "OpenGL 3.3 or OpenGL ES 3.0 is needed; the context offers " + description_;
+        return false;
+    }
+    const GlslDialect dialect = es ? GlslDialect::Es300 : GlslDialect::Desktop330;
+    using S = GlShaderSources;
+    if (!meshShader_.Build("mesh", S::MeshVertex(), S::MeshFragment(), dialect, error) ||
+        !shadowShader_.Build("shadow", S::ShadowVertex(), S::ShadowFragment(), dialect, error) ||
+        !uiShader_.Build("ui", S::UIVertex(), S::UIFragment(), dialect, error) ||
+        !particleShader_.Build("particle", S::ParticleVertex(), S::ParticleFragment(), dialect, error))
+        return false;
+
+    glGenBuffers(1, &instanceVbo_);
+    glGenBuffers(1, &quadIbo_);
+
+    glGenVertexArrays(1, &uiVao_);
+    glGenBuffers(1, &uiVbo_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+    const GLsizei uiStride = sizeof(UIBatchVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, uiStride, Offset(offsetof(UIBatchVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, uiStride, Offset(offsetof(UIBatchVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, uiStride, Offset(offsetof(UIBatchVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, uiStride, Offset(offsetof(UIBatchVertex, clip)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, uiStride, Offset(offsetof(UIBatchVertex, textureSlot)));
+
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleVbo_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+    const GLsizei pStride = sizeof(BillboardVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, pStride, Offset(offsetof(BillboardVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, pStride, Offset(offsetof(BillboardVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, pStride, Offset(offsetof(BillboardVertex, color)));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &shadowMap_);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Warning("GlRenderer: the shadow map framebuffer is incomplete; drawing without shadows");
+        glDeleteFramebuffers(1, &shadowFbo_);
+        shadowFbo_ = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
+}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [id, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
+    glDeleteBuffers(1, &instanceVbo_);
+    glDeleteBuffers(1, &quadIbo_);
+    glDeleteVertexArrays(1, &uiVao_);
+    glDeleteBuffers(1, &uiVbo_);
+    glDeleteVertexArrays(1, &particleVao_);
+    glDeleteBuffers(1, &particleVbo_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteTextures(1, &shadowMap_);
+}
+
+// [SECTION] resources --------------------------------------------------------------------------
+
+GlRenderer::GpuMesh& GlRenderer::MeshFor(const Mesh& mesh) {
+    auto [it, added] = meshes_.try_emplace(mesh.Id());
+    GpuMesh& g = it->second;
+    g.lastFrame = frame_;
+    if (!added && g.version == mesh.Version()) return g;
+    if (added) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        const GLsizei stride = sizeof(MeshVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, color)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, uv)));
+        for (GLuint a = 4; a <= 8; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+    } else {
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    }
+    std::vector<MeshVertex> vertices(mesh.positions.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        vertices[i].position = mesh.positions[i];
+        vertices[i].normal = i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0);
+        vertices[i].color = i < mesh.colors.size() ? mesh.colors[i] : glm::vec4(1.0f);
+        vertices[i].uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f);
+    }
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(MeshVertex)), vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
+                 GL_STATIC_DRAW);
+    g.version = mesh.Version();
+    return g;
+}
+
+GLuint GlRenderer::TextureFor(const Texture* texture) {
+    if (!texture || texture->Width() <= 0 || texture->Height() <= 0) texture = Texture::White().get();
+    auto [it, added] = textures_.try_emplace(texture->Id());
+    GpuTexture& g = it->second;
+    g.lastFrame = frame_;
+    if (!added && g.version == texture->Version()) return g.id;
+    if (added) glGenTextures(1, &g.id);
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Row 0 of our images is the top row; uploaded first it becomes t = 0, matching uv v = 0 = top.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture->Pixels().data());
+    const bool nearest = texture->filter == TextureFilter::Nearest;
+    if (texture->mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+    const GLint wrap = texture->wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    g.version = texture->Version();
+    return g.id;
+}
+
+void GlRenderer::EnsureQuadIndices(std::size_t quads) {
+    if (quads <= quadCapacity_) return;
+    quadCapacity_ = std::max<std::size_t>(quads, std::max<std::size_t>(1024, quadCapacity_ * 2));
+    std::vector<std::uint32_t> indices;
+    indices.reserve(quadCapacity_ * 6);
+    for (std::uint32_t q = 0; q < quadCapacity_; ++q) {
+        const std::uint32_t b = q * 4;
+        indices.insert(indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+    }
+    glBindVertexArray(0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+}
+
+void GlRenderer::Evict() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (frame_ - it->second.lastFrame > kEvictAfterFrames) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second.lastFrame > kEvictAfterFrames) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// [SECTION] passes -----------------------------------------------------------------------------
+
+bool GlRenderer::Render(const RenderFrame& frame) {
+    ++frame_;
+    plan_.Build(frame);
+    lastSize_ = glm::max(frame.size, glm::ivec2(1));
+    // A camera looking along +z mirrors the view; triangles then wind the other way on screen.
+    viewMirrored_ = glm::determinant(glm::mat3(frame.camera.view)) < 0.0f;
+
+    // Every instance of the frame in one buffer; each batch points its attributes at its range.
+    std::size_t instances = 0;
+    for (const auto* list : {&plan_.opaque, &plan_.transparent})
+        for (const auto& b : *list) instances += b.instances.size();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    if (instances > instanceCapacity_) {
+        instanceCapacity_ = std::max(instances, instanceCapacity_ * 2);
+    }
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_ * sizeof(InstanceData)), nullptr, GL_STREAM_DRAW);
+    std::size_t offset = 0;
+    for (const auto* list : {&plan_.opaque, &plan_.transparent})
+        for (const auto& b : *list) {
+            glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset * sizeof(InstanceData)),
+                            GLsizeiptr(b.instances.size() * sizeof(InstanceData)), b.instances.data());
+            offset += b.instances.size();
+        }
+
+    if (plan_.shadows && shadowFbo_) DrawShadows();
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, lastSize_.x, lastSize_.y);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    const glm::vec4& clear = frame.camera.clearColor;
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+
+    DrawMeshes(frame, plan_.opaque, false);
+    DrawMeshes(frame, plan_.transparent, true);
+    DrawBillboards(frame);
+    DrawUI(frame);
+
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    if (frame_ % 120 == 0) Evict();
+    const GLenum err = glGetError();
+    if (err != GL_NO_ERROR) Log::Warning("GlRenderer: GL error 0x" + std::to_string(err) + " in frame " + std::to_string(frame_));
+    return true;
+}
+
+void GlRenderer::SetFrontFace(bool mirrored) { glFrontFace(mirrored != viewMirrored_ ? GL_CW : GL_CCW); }
+
+void GlRenderer::DrawShadows() {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    // Both faces: thin parts (drawer fronts, shelves) cast from either side, and the offset keeps
+    // lit faces from shadowing themselves.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    shadowShader_.Use();
+    glUniformMatrix4fv(shadowShader_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(plan_.lightViewProjection));
+    std::size_t offset = 0;
+    for (const auto& b : plan_.opaque) {
+        const std::size_t first = offset;
+        offset += b.instances.size();
+        if (!b.castShadows) continue;
+        GpuMesh& g = MeshFor(*b.mesh);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                                  Offset(first * sizeof(InstanceData) + c * sizeof(glm::vec4)));
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              Offset(first * sizeof(InstanceData) + offsetof(InstanceData, color)));
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(b.range.indexCount), GL_UNSIGNED_INT,
+                                Offset(b.range.firstIndex * sizeof(std::uint32_t)), GLsizei(b.instances.size()));
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::DrawMeshes(const RenderFrame& frame, const std::vector<MeshBatch>& batches, bool transparent) {
+    if (batches.empty()) return;
+    meshShader_.Use();
+    const glm::mat4 viewProj = frame.camera.projection * frame.camera.view;
+    glUniformMatrix4fv(meshShader_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(meshShader_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(plan_.lightViewProjection));
+    const LightSetup& light = frame.light;
+    const glm::vec3 dir = glm::normalize(light.direction);
+    glUniform3fv(meshShader_.Uniform("uLightDir"), 1, glm::value_ptr(dir));
+    const glm::vec3 lightColor = light.color * light.intensity;
+    glUniform3fv(meshShader_.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
+    glUniform3fv(meshShader_.Uniform("uSky"), 1, glm::value_ptr(light.skyColor));
+    glUniform3fv(meshShader_.Uniform("uGround"), 1, glm::value_ptr(light.groundColor));
+    glUniform1f(meshShader_.Uniform("uShadowStrength"), light.shadowStrength);
+    glUniform3fv(meshShader_.Uniform("uCameraPos"), 1, glm::value_ptr(frame.camera.position));
+    const bool shadows = plan_.shadows && shadowFbo_;
+    glUniform1i(meshShader_.Uniform("uHasShadows"), shadows ? 1 : 0);
+    glUniform2f(meshShader_.Uniform("uShadowTexel"), 1.0f / float(shadowSize_), 1.0f / float(shadowSize_));
+    glUniform1i(meshShader_.Uniform("uTexture"), 0);
+    glUniform1i(meshShader_.Uniform("uShadowMap"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glActiveTexture(GL_TEXTURE0);
+
+    if (transparent) {
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+    // Instances of the transparent list follow the opaque ones in the instance buffer.
+    std::size_t offset = 0;
+    if (transparent)
+        for (const auto& b : plan_.opaque) offset += b.instances.size();
+    const Material* lastMaterial = nullptr;
+    for (const auto& b : batches) {
+        const std::size_t first = offset;
+        offset += b.instances.size();
+        const Material& m = *b.material;
+        if (&m != lastMaterial) {
+            lastMaterial = &m;
+            glUniform1i(meshShader_.Uniform("uLit"), m.shader == kShaderUnlit ? 0 : 1);
+            glUniform1f(meshShader_.Uniform("uGloss"), std::clamp(m.GetFloat("_Glossiness", 0.15f), 0.0f, 1.0f));
+            glUniform4fv(meshShader_.Uniform("uTexST"), 1, glm::value_ptr(m.textureTransform));
+            glBindTexture(GL_TEXTURE_2D, TextureFor(m.texture.get()));
+            if (m.doubleSided) glDisable(GL_CULL_FACE);
+            else glEnable(GL_CULL_FACE);
+            if (transparent) {
+                if (m.blend == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+                else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            }
+        }
+        SetFrontFace(b.mirrored);
+        GpuMesh& g = MeshFor(*b.mesh);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                                  Offset(first * sizeof(InstanceData) + c * sizeof(glm::vec4)));
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              Offset(first * sizeof(InstanceData) + offsetof(InstanceData, color)));
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(b.range.indexCount), GL_UNSIGNED_INT,
+                                Offset(b.range.firstIndex * sizeof(std::uint32_t)), GLsizei(b.instances.size()));
+    }
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawBillboards(const RenderFrame& frame) {
+    if (plan_.billboardDraws.empty()) return;
+    EnsureQuadIndices(plan_.billboardVertices.size() / 4);
+    particleShader_.Use();
+    const glm::mat4 viewProj = frame.camera.projection * frame.camera.view;
+    glUniformMatrix4fv(particleShader_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform1i(particleShader_.Uniform("uTexture"), 0);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(plan_.billboardVertices.size() * sizeof(BillboardVertex)),
+                 plan_.billboardVertices.data(), GL_STREAM_DRAW);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glActiveTexture(GL_TEXTURE0);
+    for (const auto& d : plan_.billboardDraws) {
+        if (d.blend == BillboardBlend::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUniform1i(particleShader_.Uniform("uHasTexture"), d.texture ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, TextureFor(d.texture));
+        glDrawElements(GL_TRIANGLES, GLsizei(d.quadCount * 6), GL_UNSIGNED_INT,
+                       Offset(std::size_t(d.firstQuad) * 6 * sizeof(std::uint32_t)));
+    }
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawUI(const RenderFrame& frame) {
+    (void)frame;
+    if (plan_.uiBatches.empty()) return;
+    EnsureQuadIndices(plan_.uiVertices.size() / 4);
+    uiShader_.Use();
+    glUniform2f(uiShader_.Uniform("uScreen"), float(lastSize_.x), float(lastSize_.y));
+    for (int i = 0; i < kUITextureSlots; ++i) {
+        const std::string name = "uTex" + std::to_string(i);
+        glUniform1i(uiShader_.Uniform(name.c_str()), i);
+    }
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(plan_.uiVertices.size() * sizeof(UIBatchVertex)), plan_.uiVertices.data(),
+                 GL_STREAM_DRAW);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (const auto& b : plan_.uiBatches) {
+        for (int i = 0; i < kUITextureSlots; ++i) {
+            glActiveTexture(GL_TEXTURE0 + i);
+            glBindTexture(GL_TEXTURE_2D, TextureFor(i < b.textureCount ? b.textures[i] : nullptr));
+        }
+        glDrawElements(GL_TRIANGLES, GLsizei(b.quadCount * 6), GL_UNSIGNED_INT,
+                       Offset(std::size_t(b.firstQuad) * 6 * sizeof(std::uint32_t)));
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_DEPTH_TEST);
+}
+
+// [SECTION] read-back --------------------------------------------------------------------------
+
+std::optional<Texture> GlRenderer::ReadPixels() {
+    if (lastSize_.x <= 0 || lastSize_.y <= 0) return std::nullopt;
+    std::vector<std::uint8_t> rows(std::size_t(lastSize_.x) * lastSize_.y * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, lastSize_.x, lastSize_.y, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    Texture image(lastSize_.x, lastSize_.y);
+    // GL returns the bottom row first; images keep the top row first.
+    std::vector<std::uint8_t> flipped(rows.size());
+    const std::size_t stride = std::size_t(lastSize_.x) * 4;
+    for (int y = 0; y < lastSize_.y; ++y)
+        std::memcpy(&flipped[std::size_t(y) * stride], &rows[std::size_t(lastSize_.y - 1 - y) * stride], stride);
+    // The window's alpha is not part of the picture.
+    for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+    image.Blit(flipped.data(), lastSize_.x, lastSize_.y, 0, 0);
+    return image;
+}
+
+}  // namespace eng::gl
