@@ -165,27 +165,26 @@ bool RoutineRunner::Stop(RoutineHandle handle) {
     return true;
 }
 
-std::size_t RoutineRunner::Stop(std::string_view name) {
+template <class Pred>
+std::size_t RoutineRunner::StopWhere(Pred pred) {
+    // Ids first: stopping runs destructors that may start or stop routines.
     std::vector<std::uint64_t> ids;
     for (auto& e : entries_)
-        if (!e->dead && !e->stopRequested && e->name == name) ids.push_back(e->id);
+        if (!e->dead && !e->stopRequested && pred(*e)) ids.push_back(e->id);
     for (auto id : ids) Stop(RoutineHandle(id));
     return ids.size();
+}
+
+std::size_t RoutineRunner::Stop(std::string_view name) {
+    return StopWhere([name](const Entry& e) { return e.name == name; });
 }
 
 std::size_t RoutineRunner::StopOwnedBy(const RoutineLifetime& owner) {
-    std::vector<std::uint64_t> ids;
-    for (auto& e : entries_)
-        if (!e->dead && !e->stopRequested && e->owner.IsSameOwner(owner)) ids.push_back(e->id);
-    for (auto id : ids) Stop(RoutineHandle(id));
-    return ids.size();
+    return StopWhere([&owner](const Entry& e) { return e.owner.IsSameOwner(owner); });
 }
 
 void RoutineRunner::StopAll() {
-    std::vector<std::uint64_t> ids;
-    for (auto& e : entries_)
-        if (!e->dead && !e->stopRequested) ids.push_back(e->id);
-    for (auto id : ids) Stop(RoutineHandle(id));
+    StopWhere([](const Entry&) { return true; });
 }
 
 bool RoutineRunner::IsRunning(RoutineHandle handle) const {

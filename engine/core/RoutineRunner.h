@@ -122,6 +122,8 @@ private:
     bool IsWaitOver(Entry& entry);
     void Finish(Entry& entry);
     void Compact();
+    template <class Pred>
+    std::size_t StopWhere(Pred pred);
     Entry* Find(std::uint64_t id) const;
 
     std::vector<std::unique_ptr<Entry>> entries_;
