@@ -139,7 +139,7 @@ bool Store::Save() {
     if (!Commit()) return false;
     std::string error;
     if (!backend_->Flush(error)) {
-        Warn("could not make the saved values durable", error);
+        Warn("could not make the saved values durable", error, "");
         return false;
     }
     return true;
@@ -163,7 +163,8 @@ bool Store::Commit() {
     const bool ok = backend_->Write(changes, error);
     writing_ = false;
     if (!ok) {
-        Warn("could not write " + std::to_string(changes.size()) + " changed keys", error);
+        Warn("could not write " + std::to_string(changes.size()) + " changed keys", error,
+             "; keeping them in memory and retrying every frame");
         return false;
     }
     dirty_.clear();
@@ -172,11 +173,10 @@ bool Store::Commit() {
     return true;
 }
 
-void Store::Warn(const std::string& what, const std::string& error) {
+void Store::Warn(const std::string& what, const std::string& error, const std::string& then) {
     if (failing_) return;
     failing_ = true;
-    Log::Warning("store " + backend_->Describe() + ": " + what + " (" + error +
-                 "); keeping them in memory and retrying every frame");
+    Log::Warning("store " + backend_->Describe() + ": " + what + " (" + error + ")" + then);
 }
 
 }  // namespace eng

@@ -85,7 +85,7 @@ public:
 
 private:
     bool Commit();
-    void Warn(const std::string& what, const std::string& error);
+    void Warn(const std::string& what, const std::string& error, const std::string& then);
     void Changed(std::string_view key, StoreValue value);
 
     std::unique_ptr<StoreBackend> backend_;

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -182,6 +186,47 @@ TEST_F(LevelDesignDataTest, TheSpecialDrawerStartsWithStarsAndNoDrawer) {
     EXPECT_TRUE(data.specialItem);
     EXPECT_EQ(data.specialBoxInfo, nullptr);
     EXPECT_EQ(LevelDesignData::selfName, "You");
+}
+
+TEST_F(LevelDesignDataTest, AKilledRunKeepsEveryChangeOfItsFinishedFrames) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("tbx_progress_kill_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        eng::Store::SetMain(eng::Store::OpenFile(dir / "prefs.sqlite3"));
+        LevelDesignData& data = Launch();
+        data.GoldCount.SetValue(77);
+        data.CurrentLevel.SetValue(5);
+        eng::Store::EndFrame();
+        data.StarCount.SetValue(9);  // the frame the kill interrupts
+        const char byte = 1;
+        [[maybe_unused]] auto n = ::write(ready[1], &byte, 1);
+        for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    auto memory = eng::Store::SetMain(eng::Store::OpenFile(dir / "prefs.sqlite3"));
+    LevelDesignData& data = Launch();
+    EXPECT_EQ(data.GameCount.Value(), 2);
+    EXPECT_EQ(data.GoldCount.Value(), 77);
+    EXPECT_EQ(data.CurrentLevel.Value(), 5);
+    EXPECT_EQ(data.StarCount.Value(), 0);
+    App::ResetForTests();
+    eng::Store::SetMain(std::move(memory));
+    fs::remove_all(dir);
 }
 
 TEST(LevelWrap, LevelsPastTheTableCycleThroughTheRowsAfterIgnoreLevel) {
