@@ -14,8 +14,14 @@
 
 namespace eng {
 
+struct EventSystemDesc {
+    float dragThreshold = 10.0f;  // pixels from the press before a drag begins
+};
+
 class EventSystem final : public Component {
 public:
+    explicit EventSystem(const EventSystemDesc& desc = {}) : dragThreshold_(desc.dragThreshold) {}
+
     // Two presses on the same object closer than this count as a double click (clickCount 2).
     static constexpr double kMultiClickTime = 0.3;
 

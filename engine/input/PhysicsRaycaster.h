@@ -8,8 +8,14 @@
 
 namespace eng {
 
+struct PhysicsRaycasterDesc {
+    std::uint32_t eventMask = 0xffffffffu;
+};
+
 class PhysicsRaycaster : public BaseRaycaster {
 public:
+    explicit PhysicsRaycaster(const PhysicsRaycasterDesc& desc = {}) : eventMask_(desc.eventMask) {}
+
     // Layers that can be hit; combined with the camera's culling mask.
     std::uint32_t EventMask() const { return eventMask_; }
     void SetEventMask(std::uint32_t mask) { eventMask_ = mask; }

@@ -6,6 +6,7 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Mesh.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -165,6 +166,17 @@ ShapeDesc CapsuleCollider::Shape() const {
     return ShapeDesc::Capsule(radius_, height_, direction_, Center());
 }
 
+MeshCollider::MeshCollider(const MeshColliderDesc& desc)
+    : Collider(glm::vec3(0.0f), desc.isTrigger), convex_(desc.convex) {
+    if (desc.mesh) {
+        vertices_ = desc.mesh->positions;
+        indices_ = desc.mesh->indices;
+    } else {
+        vertices_ = desc.vertices;
+        indices_ = desc.indices;
+    }
+}
+
 MeshCollider::MeshCollider(std::vector<glm::vec3> vertices, std::vector<std::uint32_t> indices,
                            bool convex)
     : vertices_(std::move(vertices)), indices_(std::move(indices)), convex_(convex) {}
@@ -174,6 +186,8 @@ void MeshCollider::SetMesh(std::vector<glm::vec3> vertices, std::vector<std::uin
     indices_ = std::move(indices);
     ShapeChanged();
 }
+
+void MeshCollider::SetMesh(const Mesh& mesh) { SetMesh(mesh.positions, mesh.indices); }
 
 void MeshCollider::SetConvex(bool convex) {
     if (convex_ == convex) return;

@@ -18,8 +18,38 @@
 namespace eng {
 
 class Collider;
+class Mesh;
 class PhysicsScene;
 class RigidBody;
+
+// Descriptions the colliders are made from (in code and by templates); zero-initialised means
+// the defaults below.
+struct BoxColliderDesc {
+    glm::vec3 center{0.0f};
+    glm::vec3 size{1.0f};
+    bool isTrigger = false;
+};
+struct SphereColliderDesc {
+    glm::vec3 center{0.0f};
+    float radius = 0.5f;
+    bool isTrigger = false;
+};
+struct CapsuleColliderDesc {
+    glm::vec3 center{0.0f};
+    float radius = 0.5f;
+    float height = 2.0f;  // full length including both caps
+    int direction = 1;    // 0 = x, 1 = y, 2 = z
+    bool isTrigger = false;
+};
+// The triangles come from `mesh` when it is set (a render mesh asset: its positions and
+// indices), else from `vertices` and `indices`.
+struct MeshColliderDesc {
+    std::shared_ptr<const Mesh> mesh;
+    std::vector<glm::vec3> vertices;
+    std::vector<std::uint32_t> indices;
+    bool convex = false;
+    bool isTrigger = false;
+};
 
 namespace detail {
 // What a Bullet body's user pointer leads to: a collider's own body or a rigid body's compound.
@@ -50,6 +80,8 @@ public:
     virtual ShapeDesc Shape() const = 0;
 
 protected:
+    Collider() = default;
+    Collider(const glm::vec3& center, bool trigger) : center_(center), trigger_(trigger) {}
     void OnEnable() override;
     void OnDisable() override;
     // Derived setters call this after a change of shape.
@@ -78,7 +110,9 @@ private:
 
 class BoxCollider final : public Collider {
 public:
-    explicit BoxCollider(const glm::vec3& size = glm::vec3(1.0f)) : size_(size) {}
+    explicit BoxCollider(const BoxColliderDesc& desc = {})
+        : Collider(desc.center, desc.isTrigger), size_(desc.size) {}
+    explicit BoxCollider(const glm::vec3& size) : size_(size) {}
     const glm::vec3& Size() const { return size_; }
     void SetSize(const glm::vec3& size);
     ShapeDesc Shape() const override;
@@ -89,7 +123,9 @@ private:
 
 class SphereCollider final : public Collider {
 public:
-    explicit SphereCollider(float radius = 0.5f) : radius_(radius) {}
+    explicit SphereCollider(const SphereColliderDesc& desc = {})
+        : Collider(desc.center, desc.isTrigger), radius_(desc.radius) {}
+    explicit SphereCollider(float radius) : radius_(radius) {}
     float Radius() const { return radius_; }
     void SetRadius(float radius);
     ShapeDesc Shape() const override;
@@ -101,7 +137,12 @@ private:
 // Height is the full length including both caps; direction 0 = x, 1 = y, 2 = z.
 class CapsuleCollider final : public Collider {
 public:
-    CapsuleCollider(float radius = 0.5f, float height = 2.0f, int direction = 1)
+    explicit CapsuleCollider(const CapsuleColliderDesc& desc = {})
+        : Collider(desc.center, desc.isTrigger),
+          radius_(desc.radius),
+          height_(desc.height),
+          direction_(desc.direction) {}
+    CapsuleCollider(float radius, float height, int direction = 1)
         : radius_(radius), height_(height), direction_(direction) {}
     float Radius() const { return radius_; }
     float Height() const { return height_; }
@@ -121,10 +162,12 @@ private:
 // inside of a jar.
 class MeshCollider final : public Collider {
 public:
-    MeshCollider() = default;
+    explicit MeshCollider(const MeshColliderDesc& desc = {});
     MeshCollider(std::vector<glm::vec3> vertices, std::vector<std::uint32_t> indices,
                  bool convex = false);
     void SetMesh(std::vector<glm::vec3> vertices, std::vector<std::uint32_t> indices);
+    // Copies the mesh's positions and triangle indices (every sub-mesh).
+    void SetMesh(const Mesh& mesh);
     bool IsConvex() const { return convex_; }
     void SetConvex(bool convex);
     const std::vector<glm::vec3>& Vertices() const { return vertices_; }

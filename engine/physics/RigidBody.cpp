@@ -10,6 +10,13 @@
 
 namespace eng {
 
+RigidBody::RigidBody(const RigidBodyDesc& desc)
+    : mass_(desc.mass > 0.0f ? desc.mass : 1.0f),
+      kinematic_(desc.isKinematic),
+      useGravity_(desc.useGravity),
+      velocity_(desc.velocity),
+      angularVelocity_(desc.angularVelocity) {}
+
 RigidBody::~RigidBody() {
     if (IsActiveAndEnabled()) OnDisable();
 }

@@ -17,9 +17,17 @@ namespace eng {
 
 class PhysicsScene;
 
+struct RigidBodyDesc {
+    float mass = 1.0f;
+    bool isKinematic = false;
+    bool useGravity = true;
+    glm::vec3 velocity{0.0f};
+    glm::vec3 angularVelocity{0.0f};
+};
+
 class RigidBody final : public Component {
 public:
-    RigidBody() = default;
+    explicit RigidBody(const RigidBodyDesc& desc = {});
     ~RigidBody() override;
 
     float Mass() const { return mass_; }

@@ -24,6 +24,39 @@ glm::ivec2& Screen() {
 }
 }  // namespace
 
+Camera::Camera(const CameraDesc& desc)
+    : orthographic_(desc.orthographic),
+      ui_(desc.isUICamera),
+      depth_(desc.depth),
+      cullingMask_(desc.cullingMask),
+      clearColor_(desc.clearColor),
+      rect_{desc.viewportRect.x, desc.viewportRect.y, desc.viewportRect.z, desc.viewportRect.w} {
+    SetFieldOfView(desc.fieldOfView);
+    SetOrthographicSize(desc.orthographicSize);
+    if (desc.nearClipPlane > 0.0f && desc.farClipPlane > desc.nearClipPlane) {
+        near_ = desc.nearClipPlane;
+        far_ = desc.farClipPlane;
+    } else {
+        Log::Warning("Camera: clip planes " + std::to_string(desc.nearClipPlane) + ".." +
+                     std::to_string(desc.farClipPlane) + " need 0 < near < far; kept " +
+                     std::to_string(near_) + ".." + std::to_string(far_));
+    }
+}
+
+void RegisterCameraComponent(ComponentRegistry& registry) {
+    registry.Register<Camera, CameraDesc>("Camera")
+        .Field("fieldOfView", &CameraDesc::fieldOfView)
+        .Field("nearClipPlane", &CameraDesc::nearClipPlane)
+        .Field("farClipPlane", &CameraDesc::farClipPlane)
+        .Field("orthographic", &CameraDesc::orthographic)
+        .Field("orthographicSize", &CameraDesc::orthographicSize)
+        .Field("isUICamera", &CameraDesc::isUICamera)
+        .Field("depth", &CameraDesc::depth)
+        .Field("cullingMask", &CameraDesc::cullingMask)
+        .Field("clearColor", &CameraDesc::clearColor)
+        .Field("viewportRect", &CameraDesc::viewportRect);
+}
+
 Camera::~Camera() {
     auto& list = Registry();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());

@@ -12,6 +12,7 @@
 
 #include "engine/render/RenderFrame.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace eng {
 
@@ -30,9 +31,23 @@ struct Rect {
     }
 };
 
+// What a camera is made from, in code and by templates ("Camera" with these field names).
+struct CameraDesc {
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    bool orthographic = false;
+    float orthographicSize = 5.0f;
+    bool isUICamera = false;
+    float depth = 0.0f;
+    std::uint32_t cullingMask = 0xffffffffu;
+    glm::vec4 clearColor{0.96f, 0.87f, 0.74f, 1.0f};
+    glm::vec4 viewportRect{0.0f, 0.0f, 1.0f, 1.0f};  // x, y, width, height in viewport units
+};
+
 class Camera final : public Component {
 public:
-    Camera() = default;
+    explicit Camera(const CameraDesc& desc = {});
     ~Camera() override;
 
     // The enabled camera tagged "MainCamera" (first enabled), else the first enabled camera that
@@ -113,5 +128,8 @@ private:
     glm::vec4 clearColor_{0.96f, 0.87f, 0.74f, 1.0f};
     Rect rect_{0.0f, 0.0f, 1.0f, 1.0f};
 };
+
+// Registers "Camera" for templates; RegisterRenderComponents should call it with the others.
+void RegisterCameraComponent(ComponentRegistry& registry = ComponentRegistry::Default());
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
 
 namespace eng {
 namespace {
@@ -123,6 +124,27 @@ TEST_F(CameraTest, MainIsTheTaggedCameraElseTheFirstSceneCamera) {
     scene.FlushDestroyed();
     EXPECT_EQ(Camera::Main(), nullptr);
     EXPECT_EQ(Camera::AllCameras().size(), 1u);
+}
+
+TEST_F(CameraTest, TemplatesMakeCamerasFromTheirFields) {
+    ComponentRegistry registry;
+    RegisterCameraComponent(registry);
+    AssetDatabase assets{"/nonexistent"};
+    std::vector<std::string> errors;
+    const auto ui = Template::FromText(R"({"components": [{"type": "Camera", "orthographic": true,
+        "orthographicSize": 667, "isUICamera": true, "depth": 5, "nearClipPlane": 1,
+        "farClipPlane": 50, "viewportRect": [0, 0, 1, 0.5]}]})",
+                                       "ui/UICamera", errors, assets, registry);
+    ASSERT_TRUE(ui) << (errors.empty() ? "" : errors.front());
+    Camera* cam = ui->Instantiate(scene).GetComponent<Camera>();
+    ASSERT_TRUE(cam);
+    EXPECT_TRUE(cam->IsOrthographic());
+    EXPECT_FLOAT_EQ(cam->OrthographicSize(), 667.0f);
+    EXPECT_FLOAT_EQ(cam->FarClipPlane(), 50.0f);
+    EXPECT_FLOAT_EQ(cam->PixelRect().height, 960.0f);
+    EXPECT_EQ(Camera::UI(), cam);
+    EXPECT_FALSE(Template::FromText(R"({"components": [{"type": "Camera", "fov": 40}]})",
+                                    "ui/Bad", errors, assets, registry));
 }
 
 }  // namespace
