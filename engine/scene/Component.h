@@ -55,11 +55,11 @@ private:
 
     GameObject* gameObject_ = nullptr;
     std::size_t slot_ = kNoSlot;
+    std::size_t startSlot_ = kNoSlot;
     bool enabled_ = true;
     bool awoken_ = false;
     bool running_ = false;
     bool started_ = false;
-    bool startQueued_ = false;
     bool tornDown_ = false;
     bool isTransform_ = false;
 };

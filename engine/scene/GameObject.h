@@ -89,6 +89,7 @@ public:
 private:
     friend class Scene;
     friend class Transform;
+    friend class Template;
 
     void AttachComponent(std::unique_ptr<Component> component);
     void ReplaceTransform(std::unique_ptr<Transform> transform);

@@ -123,7 +123,6 @@ void Scene::Clear() {
         Log::Warning("Scene::Clear: objects made during teardown were deleted without hooks");
         roots_.clear();
     }
-    startQueue_.clear();
 }
 
 void Scene::Register(Component& component) {
@@ -133,7 +132,7 @@ void Scene::Register(Component& component) {
 }
 
 void Scene::Unregister(Component& component) {
-    if (component.startQueued_) Dequeue(component);
+    if (component.startSlot_ != Component::kNoSlot) Dequeue(component);
     if (component.slot_ == Component::kNoSlot) return;
     components_[component.slot_] = nullptr;
     component.slot_ = Component::kNoSlot;
@@ -141,13 +140,14 @@ void Scene::Unregister(Component& component) {
 }
 
 void Scene::QueueStart(Component& component) {
-    component.startQueued_ = true;
+    if (component.startSlot_ != Component::kNoSlot) return;
+    component.startSlot_ = startQueue_.size();
     startQueue_.push_back(&component);
 }
 
 void Scene::Dequeue(Component& component) {
-    std::replace(startQueue_.begin(), startQueue_.end(), &component, static_cast<Component*>(nullptr));
-    component.startQueued_ = false;
+    startQueue_[component.startSlot_] = nullptr;
+    component.startSlot_ = Component::kNoSlot;
 }
 
 void Scene::RunStarts() {
@@ -155,7 +155,7 @@ void Scene::RunStarts() {
     for (std::size_t i = 0; i < startQueue_.size(); ++i) {
         Component* component = startQueue_[i];
         if (!component) continue;
-        component->startQueued_ = false;
+        component->startSlot_ = Component::kNoSlot;
         if (component->running_ && !component->started_ && !component->IsDestroying()) {
             component->started_ = true;
             component->Start();

@@ -27,6 +27,12 @@ public:
         ParseObject(root, "", std::nullopt, 0, std::string(defaultName));
         if (errors_.size() == before) CheckRefs();
         if (errors_.size() != before) return false;
+        for (std::size_t i = 0; i < out_.nodes_.size(); ++i) {
+            Node& node = out_.nodes_[i];
+            node.rotation = Transform::EulerToQuat(node.transform.rotation);
+            node.childCount = 0;
+            if (i > 0) ++out_.nodes_[node.parent].childCount;
+        }
         Order();
         return errors_.size() == before;
     }
@@ -479,13 +485,15 @@ GameObject& Template::Instantiate(Scene& scene, GameObject* parent) const {
         const Node& node = nodes_[i];
         GameObject& object = scene.CreateObject(node.name, i == 0 ? parent : made[node.parent]);
         made[i] = &object;
+        object.children_.reserve(node.childCount);
+        object.components_.reserve(1 + node.components.size());
         if (i == 0 || !node.active) object.SetActive(false);
         if (node.tag != "Untagged") object.SetTag(node.tag);
         object.SetLayer(node.layer);
         if (node.transformKind) {
             node.transformKind->type->Create(object, *node.transformKind->prepared, *made[node.transformKind->scope]);
         } else {
-            object.transform().Apply(node.transform);
+            object.transform().SetLocal(node.transform.position, node.rotation, node.transform.scale);
         }
     }
     std::vector<Component*> created(order_.size());

@@ -36,6 +36,8 @@ public:
         bool active = true;
         std::size_t parent = 0;
         TransformDesc transform;
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // transform.rotation, converted once
+        std::size_t childCount = 0;
         nlohmann::json transformSource = nlohmann::json::object();
         std::shared_ptr<Entry> transformKind;  // set when a registered transform kind replaces Transform
         std::vector<Entry> components;

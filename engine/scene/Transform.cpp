@@ -29,6 +29,13 @@ void Transform::Apply(const TransformDesc& desc) {
     Invalidate();
 }
 
+void Transform::SetLocal(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
+    localPosition_ = position;
+    localRotation_ = rotation;
+    localScale_ = scale;
+    Invalidate();
+}
+
 void Transform::SetLocalPosition(const glm::vec3& position) {
     localPosition_ = position;
     Invalidate();

@@ -26,6 +26,7 @@ public:
     ~Transform() override = default;
 
     void Apply(const TransformDesc& desc);
+    void SetLocal(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale);
 
     const glm::vec3& LocalPosition() const { return localPosition_; }
     void SetLocalPosition(const glm::vec3& position);
