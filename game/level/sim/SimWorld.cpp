@@ -1,0 +1,43 @@
+// SimWorld: container set-up shared by the simulator's play, check and console.
+#include "game/level/sim/SimWorld.h"
+
+#include "engine/core/Paths.h"
+#include "engine/core/Random.h"
+#include "game/core/App.h"
+#include "game/level/TambleroxArchitecture.h"
+#include "game/tables/RefDataMgr.h"
+#include "game/tables/RefLevelConfig.h"
+
+SimWorld::SimWorld(std::unique_ptr<eng::Store> store, std::uint64_t seed, int currentLevel) {
+    App::ResetForTests();
+    previousStore_ = eng::Store::SetMain(std::move(store));
+    if (currentLevel > 0) eng::Store::Main().SetInt(std::string(App::SaveKey) + "_CurrentLevel", currentLevel);
+    eng::Random::Seed(seed);
+    InstallTambleroxArchitecture();
+    App::Instance();
+}
+
+SimWorld::~SimWorld() {
+    App::ResetForTests();
+    if (eng::Store::HasMain()) eng::Store::Main().Save();
+    eng::Store::SetMain(std::move(previousStore_));
+}
+
+App& SimWorld::app() { return App::Instance(); }
+
+void SimWorld::Relaunch() {
+    App::ResetForTests();
+    App::Instance();
+}
+
+std::string SimWorld::LoadTables(const std::filesystem::path& assets) {
+    static bool loaded = false;
+    if (!loaded) {
+        if (!assets.empty()) eng::Paths::SetAssetRoot(assets);
+        RefDataMgr::Instance().InitBasic();
+        loaded = true;
+    }
+    if (RefLevelConfig::cacheMap.Empty())
+        return "no level rows loaded from " + (eng::Paths::AssetRoot() / "refdata" / "levelconfig.txt").string();
+    return {};
+}
