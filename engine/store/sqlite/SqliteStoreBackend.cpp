@@ -132,6 +132,9 @@ Attempt TryOpen(const fs::path& path) {
     SqliteDatabase db(raw);
     if (rc != SQLITE_OK) return FailWith(db.get(), rc, "cannot open");
     sqlite3_extended_result_codes(db.get(), 1);
+    // SQLite quietly opens a file it may not write read-only; every commit would then fail.
+    if (sqlite3_db_readonly(db.get(), "main") == 1)
+        return Fail(Failure::Unusable, "the file is read-only");
 
     // A file that is not a database fails here already, when SQLite first reads its header.
     std::string check;
@@ -179,6 +182,8 @@ Attempt TryOpen(const fs::path& path) {
 }
 
 // Best effort: what an unusable file still holds, read without writing anything next to it.
+// A plain read-only open sees the frames still in the WAL; where SQLite cannot share the WAL
+// index read-only, "immutable" reads at least what the file itself holds.
 StoreContents ReadOnlyContents(const fs::path& path) {
     StoreContents contents;
     std::error_code ec;
@@ -194,13 +199,14 @@ StoreContents ReadOnlyContents(const fs::path& path) {
             uri += c;
         }
     }
-    uri += "?immutable=1";
-    sqlite3* raw = nullptr;
-    const int rc =
-        sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    SqliteDatabase db(raw);
-    if (rc != SQLITE_OK) return contents;
-    if (ReadRows(path, db.get(), contents) != SQLITE_OK) contents.clear();
+    for (const char* query : {"?mode=ro", "?immutable=1"}) {
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2((uri + query).c_str(), &raw,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        SqliteDatabase db(raw);
+        if (rc == SQLITE_OK && ReadRows(path, db.get(), contents) == SQLITE_OK) return contents;
+        contents.clear();
+    }
     return contents;
 }
 

@@ -213,4 +213,26 @@ TEST_F(StoreFile, ReadOnlyFolderStartsFromTheOldFileAndWritesNothing) {
     EXPECT_EQ(eng::Store::OpenFile(path_)->GetInt("_CurrentLevel", 0), 9);
 }
 
+TEST_F(StoreFile, ReadOnlyFolderAfterAKillStillSeesTheCommittedFrames) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes through folder permissions";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto store = eng::Store::OpenFile(path_);
+        store->SetInt("_CurrentLevel", 4);
+        store->CommitIfDirty();
+        ::raise(SIGKILL);  // the log is never checkpointed into the file
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(fs::exists(path_.string() + "-wal"));
+    for (const char* suffix : {"", "-wal", "-shm"})
+        ::chmod((path_.string() + suffix).c_str(), 0444);
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    eng::LogCapture log;
+    auto store = eng::Store::OpenFile(path_);
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_EQ(store->GetInt("_CurrentLevel", 0), 4);
+}
+
 }  // namespace
