@@ -56,6 +56,15 @@ protected:
     void Awake() override { spinnerAtAwake = static_cast<bool>(desc.spinner); }
 };
 
+// Made from a description that refers to another one of its kind.
+struct BeaconDesc {
+    eng::WeakRef<struct Beacon> next;
+};
+struct Beacon : eng::Component {
+    explicit Beacon(BeaconDesc d) : desc(std::move(d)) {}
+    BeaconDesc desc;
+};
+
 // A transform kind, as the UI's rect transform is.
 struct Panel : eng::Transform {
     glm::vec2 size{100, 100};
@@ -82,6 +91,7 @@ protected:
             .Field("intensity", &GlowDesc::intensity)
             .Field("note", &GlowDesc::note)
             .Field("spinner", &GlowDesc::spinner);
+        registry.Register<Beacon, BeaconDesc>("Beacon").Field("next", &BeaconDesc::next);
         registry.RegisterTransformKind<Panel>("Panel", "panel_transform").Field("size", &Panel::size);
         eng::Layers::SetName(8, "Event");
     }
@@ -328,6 +338,24 @@ TEST_F(Templates, LoadedThroughTheAssetDatabaseCachedAndRefusedWhenBroken) {
     EXPECT_TRUE(capture.Contains(eng::LogLevel::Error, "refers to itself"));
     EXPECT_EQ(assets.Load<Template>("Prefab/A"), nullptr);
     eng::Log::SetStderrEnabled(true);
+}
+
+TEST_F(Templates, DescriptionReferencesAreMadeInDependencyOrderAndCirclesRefused) {
+    auto chain = Read(json::parse(R"({"components": [{"type": "Beacon", "next": "A"}],
+      "children": [{"name": "A", "components": [{"type": "Beacon", "next": "A/B"}],
+                    "children": [{"name": "B", "components": [{"type": "Beacon"}]}]}]})"));
+    ASSERT_TRUE(chain);
+    GameObject& go = chain->Instantiate(scene);
+    auto* a = go.Find("A")->GetComponent<Beacon>();
+    auto* b = go.Find("A/B")->GetComponent<Beacon>();
+    EXPECT_EQ(go.GetComponent<Beacon>()->desc.next.Get(), a);
+    EXPECT_EQ(a->desc.next.Get(), b);
+
+    std::vector<std::string> errors;
+    EXPECT_EQ(Read(json::parse(R"({"components": [{"type": "Beacon", "next": "A"}],
+      "children": [{"name": "A", "components": [{"type": "Beacon", "next": ""}]}]})"), &errors), nullptr);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.front().find("in a circle"), std::string::npos) << errors.front();
 }
 
 TEST_F(Templates, InactiveRootWaitsForActivation) {
