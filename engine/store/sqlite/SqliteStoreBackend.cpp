@@ -246,9 +246,10 @@ fs::path SetAside(const fs::path& path, std::string& error) {
 
 std::unique_ptr<StoreBackend> PlayFromMemory(const fs::path& path, const std::string& reason) {
     StoreContents contents = ReadOnlyContents(path);
-    std::string from = contents.empty() ? std::string("starting empty")
-                                        : "starting from the " + std::to_string(contents.size()) +
-                                              " keys the file holds";
+    std::string from = contents.empty()
+                           ? std::string("starting empty")
+                           : "starting from the " + std::to_string(contents.size()) +
+                                 (contents.size() == 1 ? " key" : " keys") + " the file holds";
     Log::Warning("store file " + path.string() + " cannot be written (" + reason +
                  "); playing from memory, " + from + "; changes of this run will not be kept");
     return std::make_unique<MemoryStoreBackend>(std::move(contents),
