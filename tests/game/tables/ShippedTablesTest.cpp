@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "game/tables/D2TableMgr.h"
 #include "game/tables/RefDataMgr.h"
 #include "game/tables/RefHeroNameConfig.h"
 #include "game/tables/RefItemPrefabConfig.h"
@@ -178,6 +179,24 @@ TEST_F(ShippedTables, EveryPropHasItsIcon) {
         ASSERT_NE(row, nullptr) << RefEnum<PropState>::Name(prop);
         EXPECT_EQ(row->Icon, icon);
         EXPECT_FALSE(row->Desc.empty());
+    }
+}
+
+TEST(ShippedTableText, ReadsTheSameWithCrlfLineEnds) {
+    // Tables edited on another system come back with CRLF; every shipped one must parse the same.
+    for (const char* table : {"shop", "levelconfig", "levelprefabconfig", "itemprefabconfig",
+                              "heronameconfig", "spriteconfig", "propconfig", "skinconfig"}) {
+        SCOPED_TRACE(table);
+        const auto lf =
+            RefTextSource::LoadFromFolder(SourceAssets(), std::string("refdata/") + table);
+        ASSERT_TRUE(lf.has_value());
+        EXPECT_EQ(lf->find('\r'), std::string::npos) << "shipped with CR characters";
+        std::string crlf;
+        for (const char c : *lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        const ParsedTable a = D2TableMgr::LoadTableByText(table, *lf, 2, 3);
+        const ParsedTable b = D2TableMgr::LoadTableByText(table, crlf, 2, 3);
+        ASSERT_EQ(a.Count(), b.Count());
+        for (std::size_t i = 0; i < a.Count(); ++i) EXPECT_EQ(a.Rows()[i].cells, b.Rows()[i].cells);
     }
 }
 
