@@ -50,6 +50,16 @@ void CountingCallback(const eng::CrashInfo&, void* userData) {
     std::_Exit(0);
 }
 
+volatile bool gKeepRecursing = true;
+
+// Deep enough to run off the end of the stack; the handler then runs on its own stack.
+int Recurse(int depth) {
+    volatile char frame[1024];
+    frame[0] = static_cast<char>(depth);
+    if (gKeepRecursing) return Recurse(depth + 1) + frame[0];
+    return frame[0];
+}
+
 void Throw() {
     throw std::runtime_error("boom");
 }
@@ -110,6 +120,7 @@ struct CrashCase {
 const CrashCase kCrashCases[] = {
     {"RaisedSegv", [] { ::raise(SIGSEGV); }, SIGSEGV, "S11;"},
     {"RealFault", [] { RealFault(); }, SIGSEGV, "S11;"},
+    {"StackOverflow", [] { Recurse(0); }, SIGSEGV, "S11;"},
     {"Abort", [] { std::abort(); }, SIGABRT, "S6;"},
     {"Fpe", [] { ::raise(SIGFPE); }, SIGFPE, "S8;"},
     {"Ill", [] { ::raise(SIGILL); }, SIGILL, "S4;"},
