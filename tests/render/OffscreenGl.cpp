@@ -1,0 +1,61 @@
+// Offscreen GL fixture.
+#include "OffscreenGl.h"
+
+#include <cstdlib>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace tbxtest {
+
+std::unique_ptr<eng::Window> OffscreenGl::window_;
+std::unique_ptr<eng::gl::GlRenderer> OffscreenGl::renderer_;
+std::string OffscreenGl::skipReason_;
+
+void OffscreenGl::SetUpTestSuite() {
+    if (renderer_ || !skipReason_.empty()) return;
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    eng::WindowDesc desc;
+    desc.size = {256, 256};
+    desc.vsync = false;
+    std::string error;
+    window_ = eng::Window::Create(desc, &error);
+    if (!window_) {
+        skipReason_ = "no GL context: " + error;
+        return;
+    }
+    renderer_ = eng::gl::GlRenderer::Create(&error);
+    if (!renderer_) skipReason_ = "no GL renderer: " + error;
+}
+
+void OffscreenGl::TearDownTestSuite() {}
+
+void OffscreenGl::SetUp() {
+    if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
+}
+
+eng::Texture OffscreenGl::Draw(const eng::RenderFrame& frame) {
+    EXPECT_LE(frame.size.x, window_->DrawableSize().x);
+    EXPECT_LE(frame.size.y, window_->DrawableSize().y);
+    EXPECT_TRUE(renderer_->Render(frame));
+    auto image = renderer_->ReadPixels();
+    EXPECT_TRUE(image);
+    return image ? *image : eng::Texture(1, 1);
+}
+
+eng::CameraView OffscreenGl::LookAt(glm::vec3 eye, glm::vec3 target, float fovDegrees, glm::ivec2 size) {
+    eng::CameraView v;
+    v.position = eye;
+    // glm::lookAt looks down -z; the engine's cameras look along +z and mirror x to keep it right.
+    const glm::mat4 cameraToWorld = glm::inverse(glm::lookAt(eye, target, glm::vec3(0, 1, 0)));
+    const glm::mat4 plusZ = cameraToWorld * glm::scale(glm::mat4(1), {-1, 1, -1});
+    v.view = glm::scale(glm::mat4(1), {1, 1, -1}) * glm::inverse(plusZ);
+    v.projection = glm::perspective(glm::radians(fovDegrees), float(size.x) / float(size.y), 0.1f, 100.0f);
+    v.clearColor = {0, 0, 0, 1};
+    return v;
+}
+
+glm::ivec4 OffscreenGl::At(const eng::Texture& image, int x, int yFromBottom) {
+    return glm::ivec4(image.Pixel(x, image.Height() - 1 - yFromBottom));
+}
+
+}  // namespace tbxtest

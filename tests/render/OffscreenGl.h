@@ -1,0 +1,33 @@
+// Test fixture: one offscreen SDL window with the GL renderer for the whole test program
+// (SDL_VIDEODRIVER=offscreen unless the environment says otherwise), and pixel helpers.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/platform/Window.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/gl/GlRenderer.h"
+
+namespace tbxtest {
+
+class OffscreenGl : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+
+    // Renders the frame at its size and reads it back (top row first).
+    eng::Texture Draw(const eng::RenderFrame& frame);
+    // A camera at `eye` looking at `target`, the engine's way (+z forward, mirrored view).
+    static eng::CameraView LookAt(glm::vec3 eye, glm::vec3 target, float fovDegrees, glm::ivec2 size);
+    // Pixel at (x, y) with y counted from the bottom, like screen points.
+    static glm::ivec4 At(const eng::Texture& image, int x, int yFromBottom);
+
+    static std::unique_ptr<eng::Window> window_;
+    static std::unique_ptr<eng::gl::GlRenderer> renderer_;
+    static std::string skipReason_;
+};
+
+}  // namespace tbxtest
