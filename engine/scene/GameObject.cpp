@@ -146,6 +146,7 @@ std::string GameObject::Path() const {
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component& ref = *component;
     ref.gameObject_ = this;
+    ref.destroying_ = destroying_;
     components_.push_back(std::move(component));
     scene_->Register(ref);
     ref.Sync();

@@ -34,6 +34,8 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
     GameObject& ref = *object;
     ref.parent_ = parent;
     ref.activeInHierarchy_ = parent == nullptr || parent->IsActiveInHierarchy();
+    // A child made under an object that is going away goes with it, hooks and all.
+    if (parent && parent->IsDestroying()) ref.MarkDestroying();
     (parent ? parent->children_ : roots_).push_back(std::move(object));
     return ref;
 }
@@ -54,6 +56,10 @@ void Scene::Destroy(Object* object) {
 }
 
 void Scene::FlushDestroyed() {
+    // A hook calling FlushDestroyed again would pull the queue from under this loop; the outer
+    // call takes whatever it destroys anyway.
+    if (flushing_) return;
+    flushing_ = true;
     // Hooks may destroy more; those are taken in the same flush.
     for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {
         Object* object = destroyQueue_[i].Get();
@@ -71,6 +77,7 @@ void Scene::FlushDestroyed() {
         }
     }
     destroyQueue_.clear();
+    flushing_ = false;
     if (iterating_ == 0 && holes_ > 0) Compact();
 }
 

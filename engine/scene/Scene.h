@@ -78,6 +78,7 @@ private:
     std::vector<WeakRef<Object>> destroyQueue_;
     std::size_t holes_ = 0;
     int iterating_ = 0;
+    bool flushing_ = false;
 };
 
 // Destroys through the object's own scene (see Scene::Destroy).

@@ -210,6 +210,37 @@ TEST_F(Lifecycle, HooksThatDestroyDuringTeardownAreFlushedTogether) {
     EXPECT_TRUE(scene.Roots().empty());
 }
 
+TEST_F(Lifecycle, WhatIsAddedToADestroyedObjectGoesWithIt) {
+    GameObject& go = scene.CreateObject("a");
+    scene.Destroy(&go);
+    GameObject& child = scene.CreateObject("late child", &go);
+    auto& late = child.AddComponent<Recorder>(journal, "late");
+    auto& extra = go.AddComponent<Recorder>(journal, "extra");
+    EXPECT_TRUE(late.IsDestroying());
+    EXPECT_TRUE(extra.IsDestroying());
+    eng::WeakRef<GameObject> childRef = &child;
+    scene.Step(0.1f);
+    const Lines lines = journal.Take();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "late:Update"), 0);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "late:OnDestroy"), 1);
+    EXPECT_FALSE(childRef);
+}
+
+TEST_F(Lifecycle, FlushFromInsideATeardownHookIsHarmless) {
+    GameObject& a = scene.CreateObject("a");
+    GameObject& b = scene.CreateObject("b");
+    auto& ra = a.AddComponent<Recorder>(journal, "a");
+    eng::WeakRef<GameObject> bRef = &b;
+    ra.onDestroy = [&](Recorder&) {
+        eng::Destroy(bRef.Get());
+        scene.FlushDestroyed();
+    };
+    scene.Destroy(&a);
+    scene.FlushDestroyed();
+    EXPECT_FALSE(bRef);
+    EXPECT_TRUE(scene.Roots().empty());
+}
+
 TEST_F(Lifecycle, DestroyComponentLeavesObject) {
     GameObject& go = scene.CreateObject("a");
     auto& rec = go.AddComponent<Recorder>(journal, "a");
