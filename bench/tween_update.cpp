@@ -23,7 +23,8 @@ struct Bench {
         eng::Scene::SetActive(&scene);
         eng::TweenManager::Main().KillAll();
         eng::TweenManager::Main().Update(0.0f, 0.0f);
-        for (int i = 0; i < count; ++i) transforms.push_back(&scene.CreateObject("item").transform());
+        for (int i = 0; i < count; ++i)
+            transforms.push_back(&scene.CreateObject("item").transform());
     }
     ~Bench() {
         eng::TweenManager::Main().KillAll();
@@ -46,10 +47,18 @@ void BM_MixedTweens(benchmark::State& state) {
     for (int i = 0; i < kTweens; ++i) {
         eng::Transform& t = *b.transforms[static_cast<std::size_t>(i)];
         switch (i % 4) {
-            case 0: eng::Tweens::LocalMove(t, {1, 2, 3}, kDuration); break;
-            case 1: eng::Tweens::Scale(t, 2.0f, kDuration).SetEase(eng::Ease::OutBack); break;
-            case 2: eng::Tweens::Value(0, 1, kDuration, [&sink](float v) { sink += v; }).SetUnscaled(); break;
-            case 3: eng::Tweens::Move(t, {3, 2, 1}, kDuration).SetEase(eng::Ease::InOutSine); break;
+            case 0:
+                eng::Tweens::LocalMove(t, {1, 2, 3}, kDuration);
+                break;
+            case 1:
+                eng::Tweens::Scale(t, 2.0f, kDuration).SetEase(eng::Ease::OutBack);
+                break;
+            case 2:
+                eng::Tweens::Value(0, 1, kDuration, [&sink](float v) { sink += v; }).SetUnscaled();
+                break;
+            case 3:
+                eng::Tweens::Move(t, {3, 2, 1}, kDuration).SetEase(eng::Ease::InOutSine);
+                break;
         }
     }
     for (auto _ : state) eng::TweenManager::Main().Update(0.016f, 0.016f);
@@ -66,7 +75,8 @@ void BM_TweensInSequences(benchmark::State& state) {
         eng::Tweens::CreateSequence()
             .Append(eng::Tweens::Scale(t, 1.0f, 0.0f))
             .Join(eng::Tweens::LocalMove(t, {0, 1, 0}, kDuration))
-            .Join(eng::Tweens::Scale(*b.transforms[static_cast<std::size_t>(i + 1)], 2.0f, kDuration));
+            .Join(eng::Tweens::Scale(*b.transforms[static_cast<std::size_t>(i + 1)], 2.0f,
+                                     kDuration));
     }
     eng::TweenManager::Main().Update(0.016f, 0.016f);
     for (auto _ : state) eng::TweenManager::Main().Update(0.016f, 0.016f);

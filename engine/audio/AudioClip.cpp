@@ -27,24 +27,28 @@ std::uint16_t U16(std::string_view b, std::size_t at) {
 float Sample(const unsigned char* p, int bits, bool isFloat) {
     if (isFloat) {
         float f;
-        std::uint32_t u = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-                          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+        std::uint32_t u =
+            static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
         std::memcpy(&f, &u, sizeof f);
         return f != f ? 0.0f : (f > 1.0f ? 1.0f : (f < -1.0f ? -1.0f : f));
     }
     switch (bits) {
-        case 8: return (static_cast<float>(p[0]) - 128.0f) / 128.0f;
-        case 16: return static_cast<float>(static_cast<std::int16_t>(p[0] | (p[1] << 8))) / 32768.0f;
+        case 8:
+            return (static_cast<float>(p[0]) - 128.0f) / 128.0f;
+        case 16:
+            return static_cast<float>(static_cast<std::int16_t>(p[0] | (p[1] << 8))) / 32768.0f;
         case 24: {
             std::int32_t v = p[0] | (p[1] << 8) | (p[2] << 16);
             if (v & 0x800000) v -= 0x1000000;
             return static_cast<float>(v) / 8388608.0f;
         }
         case 32: {
-            const std::uint32_t u = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-                                    (static_cast<std::uint32_t>(p[2]) << 16) |
-                                    (static_cast<std::uint32_t>(p[3]) << 24);
-            return static_cast<float>(static_cast<double>(static_cast<std::int32_t>(u)) / 2147483648.0);
+            const std::uint32_t u =
+                static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+                (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+            return static_cast<float>(static_cast<double>(static_cast<std::int32_t>(u)) /
+                                      2147483648.0);
         }
     }
     return 0.0f;
@@ -57,8 +61,8 @@ bool Fail(std::string* error, std::string message) {
 
 }  // namespace
 
-std::optional<AudioClip> AudioClip::FromWav(std::string_view b, std::string name, std::string* error,
-                                            std::string* warning) {
+std::optional<AudioClip> AudioClip::FromWav(std::string_view b, std::string name,
+                                            std::string* error, std::string* warning) {
     if (b.size() < 12 || b.substr(0, 4) != "RIFF" || b.substr(8, 4) != "WAVE") {
         Fail(error, "not a RIFF/WAVE file (bytes 0-11)");
         return std::nullopt;
@@ -106,12 +110,14 @@ std::optional<AudioClip> AudioClip::FromWav(std::string_view b, std::string name
                                 std::to_string(rate) + " Hz");
                 return std::nullopt;
             }
-            if ((isFloat && bits != 32) || (!isFloat && bits != 8 && bits != 16 && bits != 24 && bits != 32)) {
+            if ((isFloat && bits != 32) ||
+                (!isFloat && bits != 8 && bits != 16 && bits != 24 && bits != 32)) {
                 Fail(error, "unsupported sample size of " + std::to_string(bits) + " bits");
                 return std::nullopt;
             }
             const std::size_t bytesPerSample = bits / 8u;
-            const std::size_t frameBytes = blockAlign >= bytesPerSample * channels ? blockAlign : bytesPerSample * channels;
+            const std::size_t frameBytes =
+                blockAlign >= bytesPerSample * channels ? blockAlign : bytesPerSample * channels;
             std::size_t available = size;
             if (body + available > b.size()) {
                 available = b.size() - body;
@@ -131,7 +137,8 @@ std::optional<AudioClip> AudioClip::FromWav(std::string_view b, std::string name
             for (std::size_t f = 0; f < frames; ++f) {
                 const unsigned char* frame = base + f * frameBytes;
                 for (int c = 0; c < clip.channels; ++c)
-                    clip.samples.push_back(Sample(frame + static_cast<std::size_t>(c) * bytesPerSample, bits, isFloat));
+                    clip.samples.push_back(Sample(
+                        frame + static_cast<std::size_t>(c) * bytesPerSample, bits, isFloat));
             }
             return clip;
         }

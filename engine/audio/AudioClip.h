@@ -16,18 +16,22 @@ namespace eng {
 struct AudioClip {
     std::string name;
     int sampleRate = 0;
-    int channels = 0;  // 1 or 2; files with more keep their first two
+    int channels = 0;            // 1 or 2; files with more keep their first two
     std::vector<float> samples;  // interleaved, -1..1
 
-    std::size_t FrameCount() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
+    std::size_t FrameCount() const {
+        return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0;
+    }
     // Length in seconds.
-    double Length() const { return sampleRate > 0 ? static_cast<double>(FrameCount()) / sampleRate : 0.0; }
+    double Length() const {
+        return sampleRate > 0 ? static_cast<double>(FrameCount()) / sampleRate : 0.0;
+    }
 
     // Decodes a WAV file's bytes. On failure returns nullopt and sets `error` to what is wrong
     // and at which byte. A data chunk cut short by the end of the file keeps what is there and
     // says so in `warning`.
-    static std::optional<AudioClip> FromWav(std::string_view bytes, std::string name, std::string* error,
-                                            std::string* warning = nullptr);
+    static std::optional<AudioClip> FromWav(std::string_view bytes, std::string name,
+                                            std::string* error, std::string* warning = nullptr);
 };
 
 template <>

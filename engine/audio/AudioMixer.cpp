@@ -8,7 +8,9 @@
 namespace eng {
 namespace {
 
-float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+float Clamp01(float v) {
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
 
 }  // namespace
 
@@ -58,8 +60,8 @@ const AudioMixer::Group* AudioMixer::FindGroup(GroupId id) const {
     return nullptr;
 }
 
-AudioMixer::VoiceId AudioMixer::Play(std::shared_ptr<const AudioClip> clip, GroupId group, float volume,
-                                     bool loop) {
+AudioMixer::VoiceId AudioMixer::Play(std::shared_ptr<const AudioClip> clip, GroupId group,
+                                     float volume, bool loop) {
     if (!clip || clip->FrameCount() == 0 || clip->sampleRate <= 0) return 0;
     std::lock_guard lock(mutex_);
     if (!FindGroup(group)) return 0;
@@ -84,7 +86,8 @@ void AudioMixer::StopAll() {
 
 bool AudioMixer::IsPlaying(VoiceId voice) const {
     std::lock_guard lock(mutex_);
-    return voice != 0 && std::any_of(voices_.begin(), voices_.end(), [voice](const Voice& v) { return v.id == voice; });
+    return voice != 0 && std::any_of(voices_.begin(), voices_.end(),
+                                     [voice](const Voice& v) { return v.id == voice; });
 }
 
 double AudioMixer::Position(VoiceId voice) const {
@@ -101,8 +104,8 @@ std::size_t AudioMixer::VoiceCount() const {
 
 std::size_t AudioMixer::VoiceCount(GroupId group) const {
     std::lock_guard lock(mutex_);
-    return static_cast<std::size_t>(
-        std::count_if(voices_.begin(), voices_.end(), [group](const Voice& v) { return v.group == group; }));
+    return static_cast<std::size_t>(std::count_if(
+        voices_.begin(), voices_.end(), [group](const Voice& v) { return v.group == group; }));
 }
 
 bool AudioMixer::Step(Voice& v, double frames) const {
@@ -136,7 +139,8 @@ void AudioMixer::Mix(float* out, std::size_t frames) {
             float l, r;
             if (stereo) {
                 l = clip.samples[2 * i] + (clip.samples[2 * j] - clip.samples[2 * i]) * frac;
-                r = clip.samples[2 * i + 1] + (clip.samples[2 * j + 1] - clip.samples[2 * i + 1]) * frac;
+                r = clip.samples[2 * i + 1] +
+                    (clip.samples[2 * j + 1] - clip.samples[2 * i + 1]) * frac;
             } else {
                 l = r = clip.samples[i] + (clip.samples[j] - clip.samples[i]) * frac;
             }

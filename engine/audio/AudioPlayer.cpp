@@ -6,9 +6,12 @@
 
 namespace eng {
 
-AudioPlayer::AudioPlayer(AudioSystem& system) : system_(system), group_(system.Mixer().CreateGroup()) {}
+AudioPlayer::AudioPlayer(AudioSystem& system)
+    : system_(system), group_(system.Mixer().CreateGroup()) {}
 
-AudioPlayer::~AudioPlayer() { system_.Mixer().RemoveGroup(group_); }
+AudioPlayer::~AudioPlayer() {
+    system_.Mixer().RemoveGroup(group_);
+}
 
 void AudioPlayer::SetVolume(float volume) {
     volume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
@@ -26,14 +29,20 @@ void AudioPlayer::Stop() {
     voice_ = 0;
 }
 
-bool AudioPlayer::IsPlaying() const { return voice_ != 0 && system_.Mixer().IsPlaying(voice_); }
+bool AudioPlayer::IsPlaying() const {
+    return voice_ != 0 && system_.Mixer().IsPlaying(voice_);
+}
 
-double AudioPlayer::Time() const { return voice_ ? system_.Mixer().Position(voice_) : 0.0; }
+double AudioPlayer::Time() const {
+    return voice_ ? system_.Mixer().Position(voice_) : 0.0;
+}
 
 void AudioPlayer::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {
     if (clip) system_.Mixer().Play(std::move(clip), group_, volumeScale, false);
 }
 
-std::size_t AudioPlayer::PlayingCount() const { return system_.Mixer().VoiceCount(group_); }
+std::size_t AudioPlayer::PlayingCount() const {
+    return system_.Mixer().VoiceCount(group_);
+}
 
 }  // namespace eng

@@ -11,7 +11,9 @@ namespace eng {
 
 AudioSystem::AudioSystem() : backend_(std::make_unique<NullAudioBackend>(mixer_.OutputRate())) {}
 
-AudioSystem::~AudioSystem() { backend_.reset(); }
+AudioSystem::~AudioSystem() {
+    backend_.reset();
+}
 
 AudioSystem& AudioSystem::Main() {
     static AudioSystem system;
@@ -19,7 +21,8 @@ AudioSystem& AudioSystem::Main() {
 }
 
 AppLoop::HookId AudioSystem::Attach(AppLoop& loop) {
-    return loop.Hook(FramePhase::EndOfFrame, "audio", [] { Main().Update(Time::UnscaledDeltaTime()); });
+    return loop.Hook(FramePhase::EndOfFrame, "audio",
+                     [] { Main().Update(Time::UnscaledDeltaTime()); });
 }
 
 bool AudioSystem::Open(AudioBackendKind kind) {

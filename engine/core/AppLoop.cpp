@@ -37,15 +37,24 @@ struct AppLoop::Entry {
 
 std::string_view ToString(FramePhase phase) {
     switch (phase) {
-        case FramePhase::Input: return "Input";
-        case FramePhase::Events: return "Events";
-        case FramePhase::Update: return "Update";
-        case FramePhase::Routines: return "Routines";
-        case FramePhase::Tweens: return "Tweens";
-        case FramePhase::Physics: return "Physics";
-        case FramePhase::LateUpdate: return "LateUpdate";
-        case FramePhase::EndOfFrame: return "EndOfFrame";
-        case FramePhase::Render: return "Render";
+        case FramePhase::Input:
+            return "Input";
+        case FramePhase::Events:
+            return "Events";
+        case FramePhase::Update:
+            return "Update";
+        case FramePhase::Routines:
+            return "Routines";
+        case FramePhase::Tweens:
+            return "Tweens";
+        case FramePhase::Physics:
+            return "Physics";
+        case FramePhase::LateUpdate:
+            return "LateUpdate";
+        case FramePhase::EndOfFrame:
+            return "EndOfFrame";
+        case FramePhase::Render:
+            return "Render";
     }
     return "?";
 }
@@ -65,7 +74,9 @@ AppLoop::~AppLoop() {
     if (CurrentLoop() == this) CurrentLoop() = previous_;
 }
 
-AppLoop* AppLoop::Current() { return CurrentLoop(); }
+AppLoop* AppLoop::Current() {
+    return CurrentLoop();
+}
 
 AppLoop::HookId AppLoop::Insert(std::size_t slot, std::unique_ptr<Entry> entry) {
     entry->id = ++nextId_;

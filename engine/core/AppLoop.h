@@ -30,10 +30,10 @@ std::string_view ToString(FramePhase phase);
 
 // How a loop steps time; the defaults suit the game.
 struct AppLoopDesc {
-    float fixedStep = 0.02f;     // seconds of scaled time per physics sub-step
-    int maxFixedSteps = 5;       // at most this many sub-steps per frame; the rest is dropped
-    float maxDeltaTime = 0.1f;   // clamp of one frame's raw delta before it enters scaled time
-    float targetFrameRate = 0;   // Run() sleeps to stay at or below this rate; 0 = no limit
+    float fixedStep = 0.02f;       // seconds of scaled time per physics sub-step
+    int maxFixedSteps = 5;         // at most this many sub-steps per frame; the rest is dropped
+    float maxDeltaTime = 0.1f;     // clamp of one frame's raw delta before it enters scaled time
+    float targetFrameRate = 0;     // Run() sleeps to stay at or below this rate; 0 = no limit
     bool tickMainRoutines = true;  // hook RoutineRunner::Main() into the Routines phase
 };
 

@@ -16,7 +16,14 @@ class RoutineRunner;
 
 namespace detail {
 
-enum class RoutineWait : std::uint8_t { None, NextFrame, ScaledUntil, UnscaledUntil, Condition, Other };
+enum class RoutineWait : std::uint8_t {
+    None,
+    NextFrame,
+    ScaledUntil,
+    UnscaledUntil,
+    Condition,
+    Other
+};
 
 // What one started routine is waiting for; shared by every nested routine of its chain.
 struct RoutineWaitState {
@@ -55,7 +62,8 @@ public:
         auto final_suspend() noexcept {
             struct Final {
                 bool await_ready() noexcept { return false; }
-                std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+                std::coroutine_handle<> await_suspend(
+                    std::coroutine_handle<promise_type> h) noexcept {
                     if (auto next = h.promise().continuation) return next;
                     return std::noop_coroutine();
                 }

@@ -19,7 +19,9 @@ std::uint64_t NextId() {
     return ++next;
 }
 
-std::string DisplayName(const std::string& name) { return name.empty() ? "(unnamed)" : name; }
+std::string DisplayName(const std::string& name) {
+    return name.empty() ? "(unnamed)" : name;
+}
 
 }  // namespace
 
@@ -97,7 +99,8 @@ void RoutineRunner::Finish(Entry& e) {
         try {
             std::rethrow_exception(error);
         } catch (const std::exception& ex) {
-            Log::Error("routine \"" + DisplayName(e.name) + "\" ended by an exception: " + ex.what());
+            Log::Error("routine \"" + DisplayName(e.name) +
+                       "\" ended by an exception: " + ex.what());
         } catch (...) {
             Log::Error("routine \"" + DisplayName(e.name) + "\" ended by an unknown exception");
         }
@@ -110,9 +113,12 @@ bool RoutineRunner::IsWaitOver(Entry& e) {
     if (frame_ <= w.frame) return false;
     switch (w.kind) {
         case detail::RoutineWait::None:
-        case detail::RoutineWait::NextFrame: return true;
-        case detail::RoutineWait::ScaledUntil: return scaledTime_ + kTimeSlack >= w.until;
-        case detail::RoutineWait::UnscaledUntil: return unscaledTime_ + kTimeSlack >= w.until;
+        case detail::RoutineWait::NextFrame:
+            return true;
+        case detail::RoutineWait::ScaledUntil:
+            return scaledTime_ + kTimeSlack >= w.until;
+        case detail::RoutineWait::UnscaledUntil:
+            return unscaledTime_ + kTimeSlack >= w.until;
         case detail::RoutineWait::Condition:
             try {
                 return !w.condition || w.condition();
@@ -125,7 +131,8 @@ bool RoutineRunner::IsWaitOver(Entry& e) {
             }
             e.DestroyFrame();
             return false;
-        case detail::RoutineWait::Other: return !IsRunning(RoutineHandle(w.other));
+        case detail::RoutineWait::Other:
+            return !IsRunning(RoutineHandle(w.other));
     }
     return true;
 }
@@ -193,9 +200,8 @@ bool RoutineRunner::IsRunning(RoutineHandle handle) const {
 }
 
 std::size_t RoutineRunner::Count() const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](auto& e) {
-        return !e->dead && !e->stopRequested;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        entries_.begin(), entries_.end(), [](auto& e) { return !e->dead && !e->stopRequested; }));
 }
 
 RoutineRunner::Entry* RoutineRunner::Find(std::uint64_t id) const {

@@ -2,10 +2,10 @@
 // handle, by name, or when their owner's lifetime token expires. Relies on Routine.h; main thread.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <concepts>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,9 +42,9 @@ public:
     RoutineLifetime() = default;
     explicit RoutineLifetime(std::shared_ptr<const bool> alive) : alive_(std::move(alive)) {}
     template <class Token>
-        requires requires(const Token& t) {
-            { t.alive } -> std::convertible_to<bool>;
-        }
+    requires requires(const Token& t) {
+        { t.alive } -> std::convertible_to<bool>;
+    }
     RoutineLifetime(const std::shared_ptr<Token>& token)
         : alive_(token ? std::shared_ptr<const bool>(token, &token->alive) : nullptr) {}
 

@@ -24,18 +24,36 @@ Clock& State() {
     return clock;
 }
 
-float Sanitize(float seconds) { return std::isfinite(seconds) && seconds > 0.0f ? seconds : 0.0f; }
+float Sanitize(float seconds) {
+    return std::isfinite(seconds) && seconds > 0.0f ? seconds : 0.0f;
+}
 
 }  // namespace
 
-float Time::DeltaTime() { return State().delta; }
-float Time::UnscaledDeltaTime() { return State().unscaledDelta; }
-double Time::TimeSinceStart() { return State().time; }
-double Time::UnscaledTimeSinceStart() { return State().unscaledTime; }
-std::int64_t Time::FrameCount() { return State().frame; }
-float Time::TimeScale() { return State().scale; }
-void Time::SetTimeScale(float scale) { State().scale = Sanitize(scale); }
-float Time::MaxDeltaTime() { return State().maxDelta; }
+float Time::DeltaTime() {
+    return State().delta;
+}
+float Time::UnscaledDeltaTime() {
+    return State().unscaledDelta;
+}
+double Time::TimeSinceStart() {
+    return State().time;
+}
+double Time::UnscaledTimeSinceStart() {
+    return State().unscaledTime;
+}
+std::int64_t Time::FrameCount() {
+    return State().frame;
+}
+float Time::TimeScale() {
+    return State().scale;
+}
+void Time::SetTimeScale(float scale) {
+    State().scale = Sanitize(scale);
+}
+float Time::MaxDeltaTime() {
+    return State().maxDelta;
+}
 void Time::SetMaxDeltaTime(float seconds) {
     const float s = Sanitize(seconds);
     State().maxDelta = s > 0.0f ? s : kDefaultMaxDelta;
@@ -51,6 +69,8 @@ void Time::Advance(float rawDeltaSeconds) {
     ++c.frame;
 }
 
-void Time::Reset() { State() = Clock{}; }
+void Time::Reset() {
+    State() = Clock{};
+}
 
 }  // namespace eng

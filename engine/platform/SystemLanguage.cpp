@@ -16,20 +16,24 @@ using L = LanguageCode;
 
 // ISO 639-1 codes, plus the three-letter and retired codes that old systems still report.
 constexpr std::array<std::pair<std::string_view, LanguageCode>, 53> kLanguages{{
-    {"af", L::Afrikaans},  {"ar", L::Arabic},     {"eu", L::Basque},      {"be", L::Belarusian},
-    {"bg", L::Bulgarian},  {"ca", L::Catalan},    {"cs", L::Czech},       {"da", L::Danish},
-    {"nl", L::Dutch},      {"en", L::English},    {"et", L::Estonian},    {"fo", L::Faroese},
-    {"fi", L::Finnish},    {"fr", L::French},     {"de", L::German},      {"el", L::Greek},
-    {"he", L::Hebrew},     {"iw", L::Hebrew},     {"hu", L::Hungarian},   {"is", L::Icelandic},
-    {"id", L::Indonesian}, {"in", L::Indonesian}, {"it", L::Italian},     {"ja", L::Japanese},
-    {"ko", L::Korean},     {"lv", L::Latvian},    {"lt", L::Lithuanian},  {"no", L::Norwegian},
-    {"nb", L::Norwegian},  {"nn", L::Norwegian},  {"pl", L::Polish},      {"pt", L::Portuguese},
-    {"ro", L::Romanian},   {"mo", L::Romanian},   {"ru", L::Russian},     {"sr", L::SerboCroatian},
+    {"af", L::Afrikaans},     {"ar", L::Arabic},        {"eu", L::Basque},
+    {"be", L::Belarusian},    {"bg", L::Bulgarian},     {"ca", L::Catalan},
+    {"cs", L::Czech},         {"da", L::Danish},        {"nl", L::Dutch},
+    {"en", L::English},       {"et", L::Estonian},      {"fo", L::Faroese},
+    {"fi", L::Finnish},       {"fr", L::French},        {"de", L::German},
+    {"el", L::Greek},         {"he", L::Hebrew},        {"iw", L::Hebrew},
+    {"hu", L::Hungarian},     {"is", L::Icelandic},     {"id", L::Indonesian},
+    {"in", L::Indonesian},    {"it", L::Italian},       {"ja", L::Japanese},
+    {"ko", L::Korean},        {"lv", L::Latvian},       {"lt", L::Lithuanian},
+    {"no", L::Norwegian},     {"nb", L::Norwegian},     {"nn", L::Norwegian},
+    {"pl", L::Polish},        {"pt", L::Portuguese},    {"ro", L::Romanian},
+    {"mo", L::Romanian},      {"ru", L::Russian},       {"sr", L::SerboCroatian},
     {"hr", L::SerboCroatian}, {"bs", L::SerboCroatian}, {"sh", L::SerboCroatian},
-    {"sk", L::Slovak},     {"sl", L::Slovenian},  {"es", L::Spanish},     {"sv", L::Swedish},
-    {"th", L::Thai},       {"tr", L::Turkish},    {"uk", L::Ukrainian},   {"vi", L::Vietnamese},
-    {"eng", L::English},   {"deu", L::German},    {"fra", L::French},     {"spa", L::Spanish},
-    {"rus", L::Russian},   {"jpn", L::Japanese},
+    {"sk", L::Slovak},        {"sl", L::Slovenian},     {"es", L::Spanish},
+    {"sv", L::Swedish},       {"th", L::Thai},          {"tr", L::Turkish},
+    {"uk", L::Ukrainian},     {"vi", L::Vietnamese},    {"eng", L::English},
+    {"deu", L::German},       {"fra", L::French},       {"spa", L::Spanish},
+    {"rus", L::Russian},      {"jpn", L::Japanese},
 }};
 
 std::string Lower(std::string_view s) {

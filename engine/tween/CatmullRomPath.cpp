@@ -16,7 +16,8 @@ CatmullRomPath::CatmullRomPath(std::vector<glm::vec3> points, int resolution)
     glm::vec3 previous = points_.front();
     for (std::size_t k = 1; k <= samples; ++k) {
         const std::size_t segment = (k - 1) / static_cast<std::size_t>(resolution_);
-        const float u = static_cast<float>(k - segment * resolution_) / static_cast<float>(resolution_);
+        const float u =
+            static_cast<float>(k - segment * resolution_) / static_cast<float>(resolution_);
         const glm::vec3 p = PointOnSegment(segment, u);
         lengths_.push_back(lengths_.back() + glm::length(p - previous));
         previous = p;
@@ -49,7 +50,8 @@ glm::vec3 CatmullRomPath::PointAtFraction(float fraction) const {
     const float b = lengths_[k];
     const float within = b > a ? (target - a) / (b - a) : 0.0f;
     const std::size_t segment = (k - 1) / static_cast<std::size_t>(resolution_);
-    const float u0 = static_cast<float>(k - 1 - segment * resolution_) / static_cast<float>(resolution_);
+    const float u0 =
+        static_cast<float>(k - 1 - segment * resolution_) / static_cast<float>(resolution_);
     const float u = u0 + within / static_cast<float>(resolution_);
     return PointOnSegment(segment, u);
 }

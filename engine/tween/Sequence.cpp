@@ -53,7 +53,9 @@ bool Sequence::Join(const std::shared_ptr<Tween>& tween) {
 
 bool Sequence::Insert(float time, const std::shared_ptr<Tween>& tween) {
     if (!tween) return false;
-    return Place(time, tween, nullptr);
+    if (!Place(time, tween, nullptr)) return false;
+    lastStart_ = std::max(0.0f, time);
+    return true;
 }
 
 bool Sequence::AppendInterval(float seconds) {
@@ -88,8 +90,8 @@ bool Sequence::Render(float local) {
         float next = local;
         for (const Item& item : items_) {
             if (item.done) continue;
-            const float end = item.tween ? item.start + item.tween->Delay() + item.tween->Duration()
-                                         : item.start;
+            const float end =
+                item.tween ? item.start + item.tween->Delay() + item.tween->Duration() : item.start;
             if (item.start > rendered_ && item.start < next) next = item.start;
             if (end > rendered_ && end < next) next = end;
         }

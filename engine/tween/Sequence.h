@@ -17,8 +17,8 @@ public:
 
     // Each returns false (and logs why) when `tween` cannot be placed: it is empty, already
     // playing, already in a sequence, this sequence itself, or this sequence has started.
-    // Append: after everything so far. Join: at the start of the last appended or joined item.
-    // Insert: at `time` seconds from the sequence's start.
+    // Append: after everything so far. Insert: at `time` seconds from the sequence's start.
+    // Join: at the start of the last appended or inserted tween.
     bool Append(const std::shared_ptr<Tween>& tween);
     bool Join(const std::shared_ptr<Tween>& tween);
     bool Insert(float time, const std::shared_ptr<Tween>& tween);

@@ -11,7 +11,8 @@ void Tween::SetLink(Object* object) {
 }
 
 float Tween::EaseValue(float progress) const {
-    return customEase_ ? customEase_(std::clamp(progress, 0.0f, 1.0f)) : eng::Evaluate(ease_, progress);
+    return customEase_ ? customEase_(std::clamp(progress, 0.0f, 1.0f))
+                       : eng::Evaluate(ease_, progress);
 }
 
 bool Tween::Advance(float dt) {

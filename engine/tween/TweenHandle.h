@@ -14,18 +14,30 @@ namespace eng {
 template <class Self>
 class TweenControls {
 public:
-    Self& SetEase(Ease ease) { return Do([&](Tween& t) { t.SetEase(ease); }); }
-    Self& SetEase(EaseFunction curve) { return Do([&](Tween& t) { t.SetEase(std::move(curve)); }); }
-    Self& SetDelay(float seconds) { return Do([&](Tween& t) { t.SetDelay(seconds); }); }
+    Self& SetEase(Ease ease) {
+        return Do([&](Tween& t) { t.SetEase(ease); });
+    }
+    Self& SetEase(EaseFunction curve) {
+        return Do([&](Tween& t) { t.SetEase(std::move(curve)); });
+    }
+    Self& SetDelay(float seconds) {
+        return Do([&](Tween& t) { t.SetDelay(seconds); });
+    }
     // Unscaled tweens run on unscaled time: on while the game is paused or slowed.
-    Self& SetUnscaled(bool unscaled = true) { return Do([&](Tween& t) { t.SetUnscaled(unscaled); }); }
+    Self& SetUnscaled(bool unscaled = true) {
+        return Do([&](Tween& t) { t.SetUnscaled(unscaled); });
+    }
     // Runs once when the tween completes (also on Kill(true)); never when it is killed or when
     // its target was deleted.
     Self& OnComplete(std::function<void()> callback) {
         return Do([&](Tween& t) { t.SetOnComplete(std::move(callback)); });
     }
-    Self& SetLink(Object* object) { return Do([&](Tween& t) { t.SetLink(object); }); }
-    Self& SetTarget(const void* target) { return Do([&](Tween& t) { t.SetTarget(target); }); }
+    Self& SetLink(Object* object) {
+        return Do([&](Tween& t) { t.SetLink(object); });
+    }
+    Self& SetTarget(const void* target) {
+        return Do([&](Tween& t) { t.SetTarget(target); });
+    }
 
     // Without `complete` the tween stops where it is and its completion callback never runs.
     void Kill(bool complete = false) const {
@@ -75,15 +87,27 @@ public:
     explicit SequenceHandle(const std::shared_ptr<Sequence>& sequence)
         : TweenControls(sequence), sequence_(sequence) {}
 
-    SequenceHandle& Append(const TweenHandle& tween) { return Edit([&](Sequence& s) { s.Append(tween.Get()); }); }
-    SequenceHandle& Append(const SequenceHandle& other) { return Edit([&](Sequence& s) { s.Append(other.Get()); }); }
-    SequenceHandle& Join(const TweenHandle& tween) { return Edit([&](Sequence& s) { s.Join(tween.Get()); }); }
-    SequenceHandle& Join(const SequenceHandle& other) { return Edit([&](Sequence& s) { s.Join(other.Get()); }); }
+    SequenceHandle& Append(const TweenHandle& tween) {
+        return Edit([&](Sequence& s) { s.Append(tween.Get()); });
+    }
+    SequenceHandle& Append(const SequenceHandle& other) {
+        return Edit([&](Sequence& s) { s.Append(other.Get()); });
+    }
+    SequenceHandle& Join(const TweenHandle& tween) {
+        return Edit([&](Sequence& s) { s.Join(tween.Get()); });
+    }
+    SequenceHandle& Join(const SequenceHandle& other) {
+        return Edit([&](Sequence& s) { s.Join(other.Get()); });
+    }
     SequenceHandle& Insert(float time, const TweenHandle& tween) {
         return Edit([&](Sequence& s) { s.Insert(time, tween.Get()); });
     }
-    SequenceHandle& AppendInterval(float seconds) { return Edit([&](Sequence& s) { s.AppendInterval(seconds); }); }
-    SequenceHandle& PrependInterval(float seconds) { return Edit([&](Sequence& s) { s.PrependInterval(seconds); }); }
+    SequenceHandle& AppendInterval(float seconds) {
+        return Edit([&](Sequence& s) { s.AppendInterval(seconds); });
+    }
+    SequenceHandle& PrependInterval(float seconds) {
+        return Edit([&](Sequence& s) { s.PrependInterval(seconds); });
+    }
     SequenceHandle& AppendCallback(std::function<void()> callback) {
         return Edit([&](Sequence& s) { s.AppendCallback(std::move(callback)); });
     }

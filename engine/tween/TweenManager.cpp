@@ -14,8 +14,9 @@ TweenManager& TweenManager::Main() {
 }
 
 AppLoop::HookId TweenManager::Attach(AppLoop& loop, int order) {
-    return loop.Hook(FramePhase::Tweens, "tweens",
-                     [] { Main().Update(Time::DeltaTime(), Time::UnscaledDeltaTime()); }, order);
+    return loop.Hook(
+        FramePhase::Tweens, "tweens",
+        [] { Main().Update(Time::DeltaTime(), Time::UnscaledDeltaTime()); }, order);
 }
 
 void TweenManager::Add(std::shared_ptr<Tween> tween) {
@@ -66,9 +67,9 @@ void TweenManager::KillAll(bool complete) {
 }
 
 std::size_t TweenManager::Count() const {
-    return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) {
-        return t->IsAlive() && !t->IsNested();
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(tweens_.begin(), tweens_.end(),
+                      [](const auto& t) { return t->IsAlive() && !t->IsNested(); }));
 }
 
 void TweenManager::Compact() {

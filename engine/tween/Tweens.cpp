@@ -38,17 +38,26 @@ protected:
 private:
     glm::vec3 Read(const Transform& t) const {
         switch (property_) {
-            case TransformProperty::Position: return t.Position();
-            case TransformProperty::LocalPosition: return t.LocalPosition();
-            case TransformProperty::LocalScale: return t.LocalScale();
+            case TransformProperty::Position:
+                return t.Position();
+            case TransformProperty::LocalPosition:
+                return t.LocalPosition();
+            case TransformProperty::LocalScale:
+                return t.LocalScale();
         }
         return {};
     }
     void Write(Transform& t, const glm::vec3& v) const {
         switch (property_) {
-            case TransformProperty::Position: t.SetPosition(v); break;
-            case TransformProperty::LocalPosition: t.SetLocalPosition(v); break;
-            case TransformProperty::LocalScale: t.SetLocalScale(v); break;
+            case TransformProperty::Position:
+                t.SetPosition(v);
+                break;
+            case TransformProperty::LocalPosition:
+                t.SetLocalPosition(v);
+                break;
+            case TransformProperty::LocalScale:
+                t.SetLocalScale(v);
+                break;
         }
     }
 
@@ -60,8 +69,12 @@ private:
 
 class PathTween final : public Tween {
 public:
-    PathTween(Transform& t, std::vector<glm::vec3> waypoints, float duration, int resolution, bool local)
-        : Tween(duration), transform_(&t), waypoints_(std::move(waypoints)), resolution_(resolution),
+    PathTween(Transform& t, std::vector<glm::vec3> waypoints, float duration, int resolution,
+              bool local)
+        : Tween(duration),
+          transform_(&t),
+          waypoints_(std::move(waypoints)),
+          resolution_(resolution),
           local_(local) {
         SetTarget(&t);
     }
@@ -80,7 +93,8 @@ protected:
     bool Render(float local) override {
         Transform* t = transform_.Get();
         if (!t) return false;
-        const glm::vec3 p = path_->PointAtFraction(EaseValue(Duration() > 0.0f ? local / Duration() : 1.0f));
+        const glm::vec3 p =
+            path_->PointAtFraction(EaseValue(Duration() > 0.0f ? local / Duration() : 1.0f));
         if (local_) {
             t->SetLocalPosition(p);
         } else {
@@ -99,9 +113,13 @@ private:
 
 class FloatTween final : public Tween {
 public:
-    FloatTween(std::function<float()> getter, std::function<void(float)> setter, float from, float to,
-               float duration)
-        : Tween(duration), getter_(std::move(getter)), setter_(std::move(setter)), from_(from), to_(to) {}
+    FloatTween(std::function<float()> getter, std::function<void(float)> setter, float from,
+               float to, float duration)
+        : Tween(duration),
+          getter_(std::move(getter)),
+          setter_(std::move(setter)),
+          from_(from),
+          to_(to) {}
 
 protected:
     bool Startup() override {
@@ -151,8 +169,8 @@ TweenHandle Tweens::Path(Transform& transform, std::vector<glm::vec3> waypoints,
     return Register<PathTween>(transform, std::move(waypoints), duration, resolution, false);
 }
 
-TweenHandle Tweens::LocalPath(Transform& transform, std::vector<glm::vec3> waypoints, float duration,
-                              int resolution) {
+TweenHandle Tweens::LocalPath(Transform& transform, std::vector<glm::vec3> waypoints,
+                              float duration, int resolution) {
     return Register<PathTween>(transform, std::move(waypoints), duration, resolution, true);
 }
 
@@ -161,7 +179,8 @@ TweenHandle Tweens::To(std::function<float()> getter, std::function<void(float)>
     return Register<FloatTween>(std::move(getter), std::move(setter), 0.0f, to, duration);
 }
 
-TweenHandle Tweens::Value(float from, float to, float duration, std::function<void(float)> onUpdate) {
+TweenHandle Tweens::Value(float from, float to, float duration,
+                          std::function<void(float)> onUpdate) {
     return Register<FloatTween>(nullptr, std::move(onUpdate), from, to, duration);
 }
 

@@ -15,12 +15,20 @@
 
 namespace eng {
 
-// What Tweens::Fade works on: anything with an alpha, e.g. a canvas group, image or text.
+// What Tweens::Fade works on: a scene component with an alpha of its own (a canvas group), or
+// with a colour whose alpha fades (an image, a text).
 template <class T>
-concept Fadable = std::derived_from<T, Object> && requires(T& t, float a) {
+concept HasAlpha = std::derived_from<T, Object> && requires(T& t, float a) {
     { t.Alpha() } -> std::convertible_to<float>;
     t.SetAlpha(a);
 };
+template <class T>
+concept HasColorAlpha = std::derived_from<T, Object> && requires(T& t, glm::vec4 c) {
+    { t.Color() } -> std::convertible_to<glm::vec4>;
+    t.SetColor(c);
+};
+template <class T>
+concept Fadable = HasAlpha<T> || HasColorAlpha<T>;
 
 class Tweens {
 public:
@@ -42,14 +50,25 @@ public:
     // every new value. Link it (SetLink) to the object the property belongs to.
     static TweenHandle To(std::function<float()> getter, std::function<void(float)> setter,
                           float to, float duration);
-    // Alpha of `target` (see Fadable), linked to it.
+    // Alpha of `target` (see Fadable), linked to it; a colour keeps its red, green and blue.
     template <Fadable T>
     static TweenHandle Fade(T& target, float to, float duration) {
         T* t = &target;
         // The link stops the tween before the pointer could dangle.
-        return To([t] { return static_cast<float>(t->Alpha()); }, [t](float a) { t->SetAlpha(a); },
-                  to, duration)
-            .SetLink(&target);
+        if constexpr (HasAlpha<T>) {
+            return To([t] { return static_cast<float>(t->Alpha()); },
+                      [t](float a) { t->SetAlpha(a); }, to, duration)
+                .SetLink(&target);
+        } else {
+            return To([t] { return glm::vec4(t->Color()).a; },
+                      [t](float a) {
+                          glm::vec4 c = t->Color();
+                          c.a = a;
+                          t->SetColor(c);
+                      },
+                      to, duration)
+                .SetLink(&target);
+        }
     }
     // From `from` to `to`, handing every value to `onUpdate`.
     static TweenHandle Value(float from, float to, float duration,

@@ -45,18 +45,39 @@ struct DecodeCase {
 
 TEST(AudioClip, DecodesEverySupportedSampleFormat) {
     const DecodeCase cases[] = {
-        {"pcm16 mono", {}, Pcm16({0, 16384, -32768, 32767}), 1, {0.0f, 0.5f, -1.0f, 32767.0f / 32768.0f}},
-        {"pcm8 stereo", {.channels = 2, .bits = 8}, Bytes({128, 255, 0, 64}), 2, {0.0f, 127.0f / 128.0f, -1.0f, -0.5f}},
+        {"pcm16 mono",
+         {},
+         Pcm16({0, 16384, -32768, 32767}),
+         1,
+         {0.0f, 0.5f, -1.0f, 32767.0f / 32768.0f}},
+        {"pcm8 stereo",
+         {.channels = 2, .bits = 8},
+         Bytes({128, 255, 0, 64}),
+         2,
+         {0.0f, 127.0f / 128.0f, -1.0f, -0.5f}},
         {"pcm24", {.bits = 24}, Bytes({0x00, 0x00, 0x40, 0x00, 0x00, 0xC0}), 1, {0.5f, -0.5f}},
         {"pcm32", {.bits = 32}, Bytes({0, 0, 0, 0x40, 0, 0, 0, 0x80}), 1, {0.5f, -1.0f}},
-        {"float32 stereo", {.format = 3, .channels = 2, .bits = 32}, Floats({0.25f, -0.75f, 2.0f, -2.0f}), 2,
+        {"float32 stereo",
+         {.format = 3, .channels = 2, .bits = 32},
+         Floats({0.25f, -0.75f, 2.0f, -2.0f}),
+         2,
          {0.25f, -0.75f, 1.0f, -1.0f}},
-        {"extensible pcm16", {.format = 0xFFFE, .bits = 16, .subFormat = 1}, Pcm16({8192, -8192}), 1, {0.25f, -0.25f}},
+        {"extensible pcm16",
+         {.format = 0xFFFE, .bits = 16, .subFormat = 1},
+         Pcm16({8192, -8192}),
+         1,
+         {0.25f, -0.25f}},
         // An odd-sized chunk before the data is skipped with its pad byte.
-        {"odd chunk skipped", {.extraChunkBeforeData = std::string("LIST\x03\x00\x00\x00xyz\x00", 12)},
-         Pcm16({16384}), 1, {0.5f}},
+        {"odd chunk skipped",
+         {.extraChunkBeforeData = std::string("LIST\x03\x00\x00\x00xyz\x00", 12)},
+         Pcm16({16384}),
+         1,
+         {0.5f}},
         // Four channels keep the first two.
-        {"quad to stereo", {.channels = 4}, Pcm16({16384, -16384, 1, 2, 0, 8192, 3, 4}), 2,
+        {"quad to stereo",
+         {.channels = 4},
+         Pcm16({16384, -16384, 1, 2, 0, 8192, 3, 4}),
+         2,
          {0.5f, -0.5f, 0.0f, 0.25f}},
     };
     for (const DecodeCase& c : cases) {
@@ -67,13 +88,15 @@ TEST(AudioClip, DecodesEverySupportedSampleFormat) {
         EXPECT_EQ(clip->channels, c.channels);
         EXPECT_EQ(clip->sampleRate, static_cast<int>(c.spec.rate));
         ASSERT_EQ(clip->samples.size(), c.expected.size());
-        for (std::size_t i = 0; i < c.expected.size(); ++i) EXPECT_NEAR(clip->samples[i], c.expected[i], 1e-6f);
+        for (std::size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_NEAR(clip->samples[i], c.expected[i], 1e-6f);
     }
 }
 
 TEST(AudioClip, LengthIsFramesOverRate) {
-    auto clip = AudioClip::FromWav(MakeWav({.channels = 2, .rate = 8000}, Pcm16(std::vector<std::int16_t>(8000, 0))),
-                                   "x", nullptr);
+    auto clip = AudioClip::FromWav(
+        MakeWav({.channels = 2, .rate = 8000}, Pcm16(std::vector<std::int16_t>(8000, 0))), "x",
+        nullptr);
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->FrameCount(), 4000u);
     EXPECT_DOUBLE_EQ(clip->Length(), 0.5);
@@ -89,12 +112,14 @@ TEST(AudioClip, BrokenFilesAreRefusedWithTheFault) {
     const FaultCase cases[] = {
         {"not riff", "hello, this is text", "not a RIFF/WAVE"},
         {"empty", "", "not a RIFF/WAVE"},
-        {"no format", MakeWav({.omitFormat = true}, Pcm16({1})), "data chunk before the format chunk"},
+        {"no format", MakeWav({.omitFormat = true}, Pcm16({1})),
+         "data chunk before the format chunk"},
         {"no data", MakeWav({.omitData = true}, ""), "no data chunk"},
         {"adpcm", MakeWav({.format = 2, .bits = 4}, "ab"), "unsupported sample format 2"},
         {"12 bit", MakeWav({.bits = 12}, "ab"), "unsupported sample size of 12"},
         {"no channels", MakeWav({.channels = 0}, "ab"), "0 channels"},
-        {"short fmt", std::string("RIFF\x10\x00\x00\x00WAVEfmt \x04\x00\x00\x00\x01\x00\x01\x00", 24),
+        {"short fmt",
+         std::string("RIFF\x10\x00\x00\x00WAVEfmt \x04\x00\x00\x00\x01\x00\x01\x00", 24),
          "format chunk too short at byte 12"},
     };
     for (const FaultCase& c : cases) {
@@ -107,7 +132,8 @@ TEST(AudioClip, BrokenFilesAreRefusedWithTheFault) {
 
 TEST(AudioClip, DataCutShortKeepsWhatIsThereAndWarns) {
     std::string error, warning;
-    auto clip = AudioClip::FromWav(MakeWav({.declaredDataSize = 1000}, Pcm16({100, 200, 300})), "x", &error, &warning);
+    auto clip = AudioClip::FromWav(MakeWav({.declaredDataSize = 1000}, Pcm16({100, 200, 300})), "x",
+                                   &error, &warning);
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->FrameCount(), 3u);
     EXPECT_NE(warning.find("declares 1000 bytes"), std::string::npos) << warning;
@@ -117,7 +143,8 @@ class AudioClipAsset : public ::testing::Test {
 protected:
     void SetUp() override {
         root = std::filesystem::temp_directory_path() /
-               ("tbx_audio_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("tbx_audio_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "Sound");
     }

@@ -11,7 +11,8 @@ namespace {
 using eng::AudioClip;
 using eng::AudioMixer;
 
-std::shared_ptr<const AudioClip> Clip(std::vector<float> samples, int channels = 1, int rate = 48000) {
+std::shared_ptr<const AudioClip> Clip(std::vector<float> samples, int channels = 1,
+                                      int rate = 48000) {
     auto c = std::make_shared<AudioClip>();
     c->name = "test";
     c->channels = channels;
@@ -46,7 +47,7 @@ TEST(AudioMixer, OverlappingVoicesAddUpAndTheSumIsClamped) {
     const auto out = Mix(m, 2);
     EXPECT_NEAR(out[0], 0.6f, 1e-6f);
     EXPECT_NEAR(out[1], 0.3f, 1e-6f);
-    EXPECT_EQ(out[2], 1.0f);  // 0.75 + 0.75 + 0.3
+    EXPECT_EQ(out[2], 1.0f);           // 0.75 + 0.75 + 0.3
     EXPECT_NEAR(out[3], 1.0f, 1e-6f);  // 1.5 - 0.4, clamped
 }
 

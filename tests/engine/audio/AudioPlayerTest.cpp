@@ -136,7 +136,8 @@ TEST(AudioSystem, WithoutADeviceTheGameRunsSilentAfterOneLogLine) {
 TEST(AudioSystem, DeviceBackendPullsFromTheMixer) {
     EnvGuard driver("SDL_AUDIODRIVER", "dummy");
     AudioSystem system;
-    if (!system.Open(eng::AudioBackendKind::Sdl)) GTEST_SKIP() << "SDL has no dummy audio driver here";
+    if (!system.Open(eng::AudioBackendKind::Sdl))
+        GTEST_SKIP() << "SDL has no dummy audio driver here";
     EXPECT_EQ(system.BackendName(), "sdl");
     EXPECT_FALSE(system.IsSilent());
     AudioPlayer player(system);

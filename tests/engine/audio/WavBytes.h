@@ -20,7 +20,7 @@ struct WavSpec {
     std::uint16_t channels = 1;
     std::uint32_t rate = 48000;
     std::uint16_t bits = 16;
-    std::uint16_t subFormat = 1;  // for extensible
+    std::uint16_t subFormat = 1;            // for extensible
     std::string extraChunkBeforeData = {};  // raw chunk bytes
     bool omitFormat = false;
     bool omitData = false;

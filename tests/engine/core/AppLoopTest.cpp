@@ -41,7 +41,8 @@ TEST(AppLoop, HooksAddedOrRemovedMidFrameTakeEffectSafely) {
     loop.Hook(FramePhase::Update, "first", [&] {
         seen.push_back("first");
         if (second) loop.Unhook(second);
-        loop.Hook(FramePhase::Update, "added", [&] { seen.push_back("added"); }, -5);
+        loop.Hook(
+            FramePhase::Update, "added", [&] { seen.push_back("added"); }, -5);
     });
     second = loop.Hook(FramePhase::Update, "second", [&] { seen.push_back("second"); });
     loop.RunFrame(0.02f);

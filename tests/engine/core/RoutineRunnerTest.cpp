@@ -27,11 +27,18 @@ struct DestroyFlag {
 
 enum class WaitKind { Scaled, Unscaled, Next };
 
-Routine WaitOnce(WaitKind kind, double seconds, const RoutineRunner* runner, std::int64_t* resumedAt) {
+Routine WaitOnce(WaitKind kind, double seconds, const RoutineRunner* runner,
+                 std::int64_t* resumedAt) {
     switch (kind) {
-        case WaitKind::Scaled: co_await WaitSeconds(seconds); break;
-        case WaitKind::Unscaled: co_await WaitUnscaledSeconds(seconds); break;
-        case WaitKind::Next: co_await NextFrame{}; break;
+        case WaitKind::Scaled:
+            co_await WaitSeconds(seconds);
+            break;
+        case WaitKind::Unscaled:
+            co_await WaitUnscaledSeconds(seconds);
+            break;
+        case WaitKind::Next:
+            co_await NextFrame{};
+            break;
     }
     *resumedAt = runner->Frame();
 }
@@ -67,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TimingCase{"scaled_zero_waits_a_frame", WaitKind::Scaled, 0.0, 0.1f, 1.0f, 1},
                       TimingCase{"scaled_between_frames", WaitKind::Scaled, 0.25, 0.1f, 1.0f, 3},
                       TimingCase{"unscaled_ignores_pause", WaitKind::Unscaled, 0.3, 0.1f, 0.0f, 3},
-                      TimingCase{"unscaled_ignores_speed", WaitKind::Unscaled, 0.2, 0.02f, 4.0f, 10},
+                      TimingCase{"unscaled_ignores_speed", WaitKind::Unscaled, 0.2, 0.02f, 4.0f,
+                                 10},
                       TimingCase{"next_frame", WaitKind::Next, 0.0, 0.1f, 1.0f, 1}),
     [](const auto& info) { return std::string(info.param.label); });
 

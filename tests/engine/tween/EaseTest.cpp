@@ -7,14 +7,14 @@ namespace {
 
 using eng::Ease;
 
-constexpr Ease kAll[] = {
-    Ease::Linear,    Ease::InSine,     Ease::OutSine,      Ease::InOutSine,  Ease::InQuad,
-    Ease::OutQuad,   Ease::InOutQuad,  Ease::InCubic,      Ease::OutCubic,   Ease::InOutCubic,
-    Ease::InQuart,   Ease::OutQuart,   Ease::InOutQuart,   Ease::InQuint,    Ease::OutQuint,
-    Ease::InOutQuint, Ease::InExpo,    Ease::OutExpo,      Ease::InOutExpo,  Ease::InCirc,
-    Ease::OutCirc,   Ease::InOutCirc,  Ease::InBack,       Ease::OutBack,    Ease::InOutBack,
-    Ease::InElastic, Ease::OutElastic, Ease::InOutElastic, Ease::InBounce,   Ease::OutBounce,
-    Ease::InOutBounce};
+constexpr Ease kAll[] = {Ease::Linear,     Ease::InSine,     Ease::OutSine,    Ease::InOutSine,
+                         Ease::InQuad,     Ease::OutQuad,    Ease::InOutQuad,  Ease::InCubic,
+                         Ease::OutCubic,   Ease::InOutCubic, Ease::InQuart,    Ease::OutQuart,
+                         Ease::InOutQuart, Ease::InQuint,    Ease::OutQuint,   Ease::InOutQuint,
+                         Ease::InExpo,     Ease::OutExpo,    Ease::InOutExpo,  Ease::InCirc,
+                         Ease::OutCirc,    Ease::InOutCirc,  Ease::InBack,     Ease::OutBack,
+                         Ease::InOutBack,  Ease::InElastic,  Ease::OutElastic, Ease::InOutElastic,
+                         Ease::InBounce,   Ease::OutBounce,  Ease::InOutBounce};
 
 TEST(Ease, EveryCurveStartsAtZeroEndsAtOneAndIsContinuousNearTheEnds) {
     for (Ease e : kAll) {

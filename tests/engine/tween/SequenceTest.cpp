@@ -65,6 +65,20 @@ TEST_F(Sequence, JoinRunsAlongsideAndInsertPlacesAtATime) {
     EXPECT_EQ(seq.Get()->Duration(), 1.0f);
 }
 
+TEST_F(Sequence, JoinFollowsTheLastAppendedOrInsertedTween) {
+    eng::Transform& a = MakeObject("a");
+    eng::Transform& b = MakeObject("b");
+    auto seq = Tweens::CreateSequence();
+    seq.Append(Tweens::LocalMove(a, {1, 0, 0}, 0.4f).SetEase(Ease::Linear))
+        .Insert(0.2f, Tweens::Scale(a, 2.0f, 0.2f).SetEase(Ease::Linear))
+        .Join(Tweens::Scale(b, 3.0f, 0.2f).SetEase(Ease::Linear));
+    Tick(1, 0.2f);
+    EXPECT_EQ(b.LocalScale().x, 1.0f);
+    Tick(1, 0.1f);
+    EXPECT_NEAR(b.LocalScale().x, 2.0f, 1e-5f);
+    EXPECT_NEAR(a.LocalScale().x, 1.5f, 1e-5f);
+}
+
 TEST_F(Sequence, ConsecutiveMovesStartWhereThePreviousEnded) {
     eng::Transform& t = MakeObject("t");
     auto seq = Tweens::CreateSequence();
@@ -94,7 +108,9 @@ TEST_F(Sequence, ZeroDurationStepsAfterAWaitApplyWhenReached) {
     eng::Transform& t = MakeObject("star");
     t.SetLocalScale(glm::vec3(0.0f));
     auto seq = Tweens::CreateSequence();
-    seq.AppendInterval(0.3f).Append(Tweens::Scale(t, 1.0f, 0.0f)).Append(Tweens::LocalMove(t, {0, 1, 0}, 1.0f));
+    seq.AppendInterval(0.3f)
+        .Append(Tweens::Scale(t, 1.0f, 0.0f))
+        .Append(Tweens::LocalMove(t, {0, 1, 0}, 1.0f));
     Tick(2, 0.1f);
     EXPECT_EQ(t.LocalScale().x, 0.0f);
     Tick(1, 0.1f);
@@ -151,9 +167,9 @@ TEST_F(Sequence, ACallbackCanKillItsOwnSequence) {
     eng::Transform& t = MakeObject("t");
     bool after = false;
     eng::SequenceHandle seq = Tweens::CreateSequence();
-    seq.AppendCallback([&] { seq.Kill(); }).Append(Tweens::LocalMove(t, {1, 0, 0}, 0.1f)).AppendCallback([&] {
-        after = true;
-    });
+    seq.AppendCallback([&] { seq.Kill(); })
+        .Append(Tweens::LocalMove(t, {1, 0, 0}, 0.1f))
+        .AppendCallback([&] { after = true; });
     Tick(3, 0.1f);
     EXPECT_FALSE(after);
     EXPECT_EQ(t.LocalPosition(), glm::vec3(0.0f));

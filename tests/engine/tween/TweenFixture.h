@@ -24,7 +24,8 @@ protected:
     }
     // `frames` updates of `dt` scaled and `unscaledDt` (default: the same) unscaled seconds.
     void Tick(int frames, float dt, float unscaledDt = -1.0f) {
-        for (int i = 0; i < frames; ++i) eng::TweenManager::Main().Update(dt, unscaledDt < 0 ? dt : unscaledDt);
+        for (int i = 0; i < frames; ++i)
+            eng::TweenManager::Main().Update(dt, unscaledDt < 0 ? dt : unscaledDt);
     }
     eng::Transform& MakeObject(const char* name) { return scene.CreateObject(name).transform(); }
 

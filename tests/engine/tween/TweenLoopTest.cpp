@@ -27,7 +27,9 @@ TEST_F(TweenLoop, UnscaledWindowTweenRunsWhileTheGameIsPaused) {
     std::vector<std::string> order;
     loop.Hook(eng::FramePhase::Routines, "before", [&] { order.push_back("routines"); });
     loop.HookFixed("after", [&](float) { order.push_back("physics"); });
-    eng::Tweens::Scale(window, 1.0f, 0.2f).SetUnscaled().OnComplete([&] { order.push_back("opened"); });
+    eng::Tweens::Scale(window, 1.0f, 0.2f).SetUnscaled().OnComplete([&] {
+        order.push_back("opened");
+    });
     eng::Tweens::LocalMove(item, {1, 0, 0}, 0.2f);
     eng::Time::SetTimeScale(0.0f);
     loop.RunFrames(10, 0.02f);
@@ -45,7 +47,9 @@ TEST_F(TweenLoop, UnscaledWindowTweenRunsWhileTheGameIsPaused) {
 class Blinker : public eng::Component {
 public:
     int blinks = 0;
-    void Begin(eng::RoutineRunner& runner) { runner.Start(Blink(&blinks), "blink", LivenessToken()); }
+    void Begin(eng::RoutineRunner& runner) {
+        runner.Start(Blink(&blinks), "blink", LivenessToken());
+    }
 
 private:
     static eng::Routine Blink(int* count) {

@@ -20,7 +20,9 @@ class Tween : public TweenFixture {};
 TEST_F(Tween, LocalMoveProgressesWithTimeAndCompletesOnTheLastFrame) {
     eng::Transform& t = MakeObject("mover");
     int completed = 0;
-    auto h = Tweens::LocalMove(t, {10, 0, 0}, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++completed; });
+    auto h = Tweens::LocalMove(t, {10, 0, 0}, 1.0f).SetEase(Ease::Linear).OnComplete([&] {
+        ++completed;
+    });
     const float expected[] = {2.5f, 5.0f, 7.5f, 10.0f};
     for (float x : expected) {
         EXPECT_TRUE(h.IsActive());
@@ -61,9 +63,12 @@ TEST_F(Tween, WorldMoveAndScaleHonourTheParent) {
     Tweens::Move(child.transform(), {12, 2, 0}, 0.2f);
     Tweens::Scale(child.transform(), 3.0f, 0.2f);
     Tick(1, 0.2f);
-    EXPECT_TRUE(glm::all(glm::epsilonEqual(child.transform().Position(), glm::vec3(12, 2, 0), 1e-4f)));
-    EXPECT_TRUE(glm::all(glm::epsilonEqual(child.transform().LocalPosition(), glm::vec3(1, 1, 0), 1e-4f)));
-    EXPECT_TRUE(glm::all(glm::epsilonEqual(child.transform().LocalScale(), glm::vec3(3.0f), 1e-5f)));
+    EXPECT_TRUE(
+        glm::all(glm::epsilonEqual(child.transform().Position(), glm::vec3(12, 2, 0), 1e-4f)));
+    EXPECT_TRUE(
+        glm::all(glm::epsilonEqual(child.transform().LocalPosition(), glm::vec3(1, 1, 0), 1e-4f)));
+    EXPECT_TRUE(
+        glm::all(glm::epsilonEqual(child.transform().LocalScale(), glm::vec3(3.0f), 1e-5f)));
 }
 
 TEST_F(Tween, UnscaledTweensRunWhileScaledTimeIsStopped) {
@@ -79,7 +84,9 @@ TEST_F(Tween, UnscaledTweensRunWhileScaledTimeIsStopped) {
 TEST_F(Tween, KillWithoutCompletingStopsWhereItIsAndSkipsTheCallback) {
     eng::Transform& t = MakeObject("mover");
     bool completed = false;
-    auto h = Tweens::LocalMove(t, {1, 0, 0}, 1.0f).SetEase(Ease::Linear).OnComplete([&] { completed = true; });
+    auto h = Tweens::LocalMove(t, {1, 0, 0}, 1.0f).SetEase(Ease::Linear).OnComplete([&] {
+        completed = true;
+    });
     Tick(1, 0.5f);
     h.Kill();
     Tick(4, 0.5f);
@@ -150,7 +157,9 @@ TEST_F(Tween, ValueAndPropertyTweensReportEveryStep) {
 
 TEST_F(Tween, CustomCurveReplacesTheNamedEase) {
     float value = 0.0f;
-    Tweens::Value(0.0f, 1.0f, 1.0f, [&](float v) { value = v; }).SetEase([](float t) { return t * t * t; });
+    Tweens::Value(0.0f, 1.0f, 1.0f, [&](float v) { value = v; }).SetEase([](float t) {
+        return t * t * t;
+    });
     Tick(1, 0.5f);
     EXPECT_NEAR(value, 0.125f, 1e-6f);
 }
@@ -181,6 +190,24 @@ TEST_F(Tween, FadeWorksOnAnyAlphaComponentAndStopsWithIt) {
     Tick(4, 0.5f);
     EXPECT_FALSE(h.IsActive());
     EXPECT_FALSE(completed);
+}
+
+// Stands in for the UI's coloured graphics.
+class TintThing : public eng::Component {
+public:
+    glm::vec4 Color() const { return color_; }
+    void SetColor(const glm::vec4& c) { color_ = c; }
+
+private:
+    glm::vec4 color_{0.2f, 0.4f, 0.6f, 1.0f};
+};
+
+TEST_F(Tween, FadeOfAColouredComponentChangesOnlyItsAlpha) {
+    TintThing& tint = scene.CreateObject("image").AddComponent<TintThing>();
+    Tweens::Fade(tint, 0.0f, 1.0f).SetEase(Ease::Linear);
+    Tick(1, 0.25f);
+    EXPECT_NEAR(tint.Color().a, 0.75f, 1e-6f);
+    EXPECT_EQ(glm::vec3(tint.Color()), glm::vec3(0.2f, 0.4f, 0.6f));
 }
 
 TEST_F(Tween, HandleOfAFinishedTweenIsHarmless) {
