@@ -109,7 +109,7 @@ void EventSystem::ProcessSample(const PointerSample& sample) {
             pressed_ = false;
             Release();
             // A lifted finger hovers nothing; a mouse keeps hovering.
-            if (!sample.pressed) UpdateHover(nullptr);
+            if (sample.source != PointerSource::Mouse) UpdateHover(nullptr);
             break;
     }
 }

@@ -11,6 +11,14 @@ namespace {
 
 enum class Source { None, Mouse, Touch, Scripted };
 
+PointerSource ToPublic(Source s) {
+    switch (s) {
+        case Source::Mouse: return PointerSource::Mouse;
+        case Source::Touch: return PointerSource::Touch;
+        default: return PointerSource::Scripted;
+    }
+}
+
 struct PointerState {
     Source source = Source::None;
     std::int64_t fingerId = 0;
@@ -26,7 +34,7 @@ PointerState& State() {
     return state;
 }
 
-void Push(PointerPhase phase, const glm::vec2& position) {
+void Push(PointerPhase phase, const glm::vec2& position, Source from) {
     PointerState& s = State();
     s.position = position;
     if (s.queue.size() >= Input::kMaxQueuedSamples) {
@@ -37,7 +45,7 @@ void Push(PointerPhase phase, const glm::vec2& position) {
             s.overflowReported = true;
         }
     }
-    s.queue.push_back({phase, position, s.source != Source::None});
+    s.queue.push_back({phase, position, s.source != Source::None, ToPublic(from)});
 }
 
 void Press(Source source, std::int64_t finger, const glm::vec2& position) {
@@ -46,18 +54,18 @@ void Press(Source source, std::int64_t finger, const glm::vec2& position) {
     s.source = source;
     s.fingerId = finger;
     s.downThisFrame = true;
-    Push(PointerPhase::Down, position);
+    Push(PointerPhase::Down, position, source);
 }
 
 void Move(Source source, std::int64_t finger, const glm::vec2& position) {
     PointerState& s = State();
     if (s.source == Source::None) {
         // Only a mouse hovers; a finger or script moving without a press has no meaning.
-        if (source == Source::Mouse) Push(PointerPhase::Move, position);
+        if (source == Source::Mouse) Push(PointerPhase::Move, position, source);
         return;
     }
     if (s.source != source || s.fingerId != finger) return;
-    Push(PointerPhase::Move, position);
+    Push(PointerPhase::Move, position, source);
 }
 
 void Release(Source source, std::int64_t finger, const glm::vec2& position) {
@@ -65,7 +73,7 @@ void Release(Source source, std::int64_t finger, const glm::vec2& position) {
     if (s.source != source || s.fingerId != finger) return;
     s.source = Source::None;
     s.upThisFrame = true;
-    Push(PointerPhase::Up, position);
+    Push(PointerPhase::Up, position, source);
 }
 
 }  // namespace

@@ -14,11 +14,14 @@
 namespace eng {
 
 enum class PointerPhase { Down, Move, Up };
+enum class PointerSource { Mouse, Touch, Scripted };
 
 struct PointerSample {
     PointerPhase phase = PointerPhase::Move;
     glm::vec2 position{0.0f};
     bool pressed = false;  // whether the pointer is held after this sample
+    // A mouse keeps hovering after its release; a finger (or a script) leaves.
+    PointerSource source = PointerSource::Scripted;
 };
 
 class Input {

@@ -90,6 +90,22 @@ TEST_F(EventSystemTest, PointerSequencesReachTheRightObjects) {
     }
 }
 
+TEST_F(EventSystemTest, MouseHoversWithoutPressAndStaysAfterRelease) {
+    Input::FeedMouseMove({680, 500});
+    Input::FeedMouseMove({500, 500});
+    Input::FeedMouseButton(true, {500, 500});
+    Input::FeedMouseButton(false, {500, 500});
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"item:PointerEnter", "item:PointerDown",
+                                             "item:InitDrag", "item:PointerUp",
+                                             "item:PointerClick"}));
+    EXPECT_TRUE(events->IsPointerOverGameObject());
+    log.clear();
+    Input::FeedMouseMove({760, 500});
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"item:PointerExit", "handle:PointerEnter"}));
+}
+
 TEST_F(EventSystemTest, RaycastAllPutsUIFirstThenNearest3D) {
     Box("behind", {0, -6, 5}, 1.0f, false);  // on the same line of sight
     PointerEventData data;
