@@ -25,6 +25,14 @@ void Routine::await_resume() const {
 }
 
 namespace detail {
+namespace {
+
+// A negative or NaN wait would never end (NaN compares false with every time); it waits a frame.
+double SafeSeconds(double seconds) {
+    return seconds > 0.0 ? seconds : 0.0;
+}
+
+}  // namespace
 
 void SuspendRoutine(std::coroutine_handle<Routine::promise_type> h, RoutineWait kind) {
     RoutineWaitState* wait = h.promise().wait;
@@ -45,12 +53,13 @@ void NextFrame::await_suspend(std::coroutine_handle<Routine::promise_type> h) co
 
 void WaitSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
     detail::SuspendRoutine(h, detail::RoutineWait::ScaledUntil);
-    h.promise().wait->until = h.promise().wait->runner->ScaledTime() + seconds;
+    h.promise().wait->until = h.promise().wait->runner->ScaledTime() + detail::SafeSeconds(seconds);
 }
 
 void WaitUnscaledSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
     detail::SuspendRoutine(h, detail::RoutineWait::UnscaledUntil);
-    h.promise().wait->until = h.promise().wait->runner->UnscaledTime() + seconds;
+    h.promise().wait->until =
+        h.promise().wait->runner->UnscaledTime() + detail::SafeSeconds(seconds);
 }
 
 void WaitUntil::await_suspend(std::coroutine_handle<Routine::promise_type> h) {

@@ -15,7 +15,8 @@
 namespace eng {
 
 // Names one started routine. A plain value; stays safe after the routine ended (it just no longer
-// runs). co_await on a handle waits until that routine has ended or was stopped.
+// runs). co_await on a handle waits until that routine has ended or was stopped; it must belong to
+// the same runner as the awaiting routine (a handle of another runner counts as ended).
 class RoutineHandle : public detail::RoutineAwaitableTag {
 public:
     RoutineHandle() = default;

@@ -1,6 +1,7 @@
 // Routines ticked by hand with fixed steps: wait timing, stopping, owners, nesting, exceptions.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -68,15 +69,17 @@ TEST_P(RoutineTiming, ResumesInTheFrameItsWaitEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Waits, RoutineTiming,
-    ::testing::Values(TimingCase{"scaled_0_3s_at_0_1", WaitKind::Scaled, 0.3, 0.1f, 1.0f, 3},
-                      TimingCase{"scaled_1s_at_0_02", WaitKind::Scaled, 1.0, 0.02f, 1.0f, 50},
-                      TimingCase{"scaled_half_speed", WaitKind::Scaled, 0.3, 0.1f, 0.5f, 6},
-                      TimingCase{"scaled_zero_waits_a_frame", WaitKind::Scaled, 0.0, 0.1f, 1.0f, 1},
-                      TimingCase{"scaled_between_frames", WaitKind::Scaled, 0.25, 0.1f, 1.0f, 3},
-                      TimingCase{"unscaled_ignores_pause", WaitKind::Unscaled, 0.3, 0.1f, 0.0f, 3},
-                      TimingCase{"unscaled_ignores_speed", WaitKind::Unscaled, 0.2, 0.02f, 4.0f,
-                                 10},
-                      TimingCase{"next_frame", WaitKind::Next, 0.0, 0.1f, 1.0f, 1}),
+    ::testing::Values(
+        TimingCase{"scaled_0_3s_at_0_1", WaitKind::Scaled, 0.3, 0.1f, 1.0f, 3},
+        TimingCase{"scaled_1s_at_0_02", WaitKind::Scaled, 1.0, 0.02f, 1.0f, 50},
+        TimingCase{"scaled_half_speed", WaitKind::Scaled, 0.3, 0.1f, 0.5f, 6},
+        TimingCase{"scaled_zero_waits_a_frame", WaitKind::Scaled, 0.0, 0.1f, 1.0f, 1},
+        TimingCase{"scaled_between_frames", WaitKind::Scaled, 0.25, 0.1f, 1.0f, 3},
+        TimingCase{"unscaled_ignores_pause", WaitKind::Unscaled, 0.3, 0.1f, 0.0f, 3},
+        TimingCase{"unscaled_ignores_speed", WaitKind::Unscaled, 0.2, 0.02f, 4.0f, 10},
+        TimingCase{"next_frame", WaitKind::Next, 0.0, 0.1f, 1.0f, 1},
+        TimingCase{"negative_waits_a_frame", WaitKind::Scaled, -5.0, 0.1f, 1.0f, 1},
+        TimingCase{"nan_waits_a_frame", WaitKind::Unscaled, std::nan(""), 0.1f, 1.0f, 1}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(RoutineRunner, PausedScaledWaitNeverEnds) {
