@@ -27,8 +27,10 @@ std::optional<std::string> AssetSource::ReadText() const {
 AssetDatabase::AssetDatabase(fs::path root) : root_(std::move(root)) {}
 
 AssetDatabase& AssetDatabase::Default() {
-    static AssetDatabase database;
-    return database;
+    // Never deleted: cached assets may hold GPU or audio resources whose release must not run
+    // during static destruction, after their device is gone.
+    static AssetDatabase* const database = new AssetDatabase;
+    return *database;
 }
 
 fs::path AssetDatabase::Root() const { return root_.empty() ? Paths::AssetRoot() : root_; }

@@ -155,7 +155,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
 void GameObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
     Transform& ref = *transform;
     ref.gameObject_ = this;
-    ref.CopyPlacement(*transform_);
+    ref.TakePlacementFrom(*transform_);
     std::unique_ptr<Component> old = std::move(components_.front());
     components_.front() = std::move(transform);
     transform_ = &ref;

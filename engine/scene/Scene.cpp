@@ -21,8 +21,10 @@ Scene::~Scene() {
 
 Scene& Scene::Active() {
     if (activeScene) return *activeScene;
-    static Scene defaultScene;
-    return defaultScene;
+    // Never deleted: its teardown hooks would run during static destruction, after the game's
+    // singletons may be gone. The app clears it at quit while everything is still alive.
+    static Scene* const defaultScene = new Scene;
+    return *defaultScene;
 }
 
 void Scene::SetActive(Scene* scene) { activeScene = scene; }

@@ -23,7 +23,8 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    // The scene new objects go to by default: the one made active, else a process-wide default.
+    // The scene new objects go to by default: the one made active, else a process-wide default
+    // (never destroyed; call Clear() at quit to run the objects' OnDestroy).
     static Scene& Active();
     // nullptr returns to the default scene. The caller keeps `scene` alive while it is active.
     static void SetActive(Scene* scene);

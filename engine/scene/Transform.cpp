@@ -194,7 +194,7 @@ void Transform::UpdateWorld() const {
     ++version_;
 }
 
-void Transform::CopyPlacement(const Transform& other) {
+void Transform::TakePlacementFrom(const Transform& other) {
     localPosition_ = other.localPosition_;
     localRotation_ = other.localRotation_;
     localScale_ = other.localScale_;

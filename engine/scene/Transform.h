@@ -81,11 +81,16 @@ public:
     static glm::quat EulerToQuat(const glm::vec3& degrees);
     static glm::vec3 QuatToEuler(const glm::quat& rotation);
 
+protected:
+    // Called when this transform replaces `previous` on its object (AddComponent of a transform
+    // kind): takes over its local position, rotation and scale. A kind that computes its
+    // placement from its own fields may override it.
+    virtual void TakePlacementFrom(const Transform& previous);
+
 private:
     friend class GameObject;
     void Invalidate();
     void UpdateWorld() const;
-    void CopyPlacement(const Transform& other);
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
