@@ -13,20 +13,10 @@
 #include "game/tables/D2TableMgr.h"
 #include "game/tables/RefDataMgr.h"
 #include "game/tables/RefHeroNameConfig.h"
-#include "game/tables/RefItemPrefabConfig.h"
 #include "game/tables/RefLevelConfig.h"
-#include "game/tables/RefLevelPrefabConfig.h"
-#include "game/tables/RefPropConfig.h"
-#include "game/tables/RefShop.h"
-#include "game/tables/RefSkinConfig.h"
-#include "game/tables/RefSpriteConfig.h"
 #include "game/tables/RefTextSource.h"
 
 namespace {
-
-const char* const kTables[] = {
-    "shop",           "levelconfig",  "levelprefabconfig", "itemprefabconfig",
-    "heronameconfig", "spriteconfig", "propconfig",        "skinconfig"};
 
 std::filesystem::path Assets() {
     if (const char* source = std::getenv("TBX_SOURCE"); source != nullptr && *source != '\0') {
@@ -35,22 +25,11 @@ std::filesystem::path Assets() {
     return std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
 }
 
-void ClearCaches() {
-    RefShop::cacheMap.Clear();
-    RefLevelConfig::cacheMap.Clear();
-    RefLevelPrefabConfig::cacheMap.Clear();
-    RefItemPrefabConfig::cacheMap.Clear();
-    RefHeroNameConfig::cacheMap.Clear();
-    RefSpriteConfig::cacheMap.Clear();
-    RefPropConfig::cacheMap.Clear();
-    RefSkinConfig::cacheMap.Clear();
-}
-
 const std::map<std::string, std::string>& ShippedTexts() {
     static const std::map<std::string, std::string> texts = [] {
         std::map<std::string, std::string> loaded;
-        for (const char* table : kTables) {
-            const std::string path = std::string("refdata/") + table;
+        for (const std::string& table : RefDataMgr::TableNames()) {
+            const std::string path = "refdata/" + table;
             if (std::optional<std::string> text = RefTextSource::LoadFromFolder(Assets(), path)) {
                 loaded.emplace(path, std::move(*text));
             }
@@ -62,7 +41,7 @@ const std::map<std::string, std::string>& ShippedTexts() {
 
 void BM_InitBasicFromMemory(benchmark::State& state) {
     const auto& texts = ShippedTexts();
-    if (texts.size() != std::size(kTables)) {
+    if (texts.size() != RefDataMgr::TableNames().size()) {
         state.SkipWithError("shipped tables not found");
         return;
     }
@@ -72,7 +51,7 @@ void BM_InitBasicFromMemory(benchmark::State& state) {
     });
     std::size_t rows = 0;
     for (auto _ : state) {
-        ClearCaches();
+        RefDataMgr::ClearAll();
         RefDataMgr::Instance().InitBasic();
         rows = RefLevelConfig::cacheMap.Count() + RefHeroNameConfig::cacheMap.Count();
         benchmark::DoNotOptimize(rows);
@@ -87,7 +66,7 @@ void BM_InitBasicFromDisk(benchmark::State& state) {
     RefTextSource::Set(
         [root](std::string_view path) { return RefTextSource::LoadFromFolder(root, path); });
     for (auto _ : state) {
-        ClearCaches();
+        RefDataMgr::ClearAll();
         RefDataMgr::Instance().InitBasic();
         benchmark::DoNotOptimize(RefLevelConfig::cacheMap.Count());
     }
@@ -120,6 +99,6 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    ClearCaches();
+    RefDataMgr::ClearAll();
     return 0;
 }

@@ -20,3 +20,25 @@ void RefDataMgr::InitBasic() {
     LoadGeneric(RefPropConfig::cacheMap);
     LoadGeneric(RefSkinConfig::cacheMap);
 }
+
+std::vector<std::string> RefDataMgr::TableNames() {
+    return {D2TableMgr::TableName<RefShop>(),
+            D2TableMgr::TableName<RefLevelConfig>(),
+            D2TableMgr::TableName<RefLevelPrefabConfig>(),
+            D2TableMgr::TableName<RefItemPrefabConfig>(),
+            D2TableMgr::TableName<RefHeroNameConfig>(),
+            D2TableMgr::TableName<RefSpriteConfig>(),
+            D2TableMgr::TableName<RefPropConfig>(),
+            D2TableMgr::TableName<RefSkinConfig>()};
+}
+
+void RefDataMgr::ClearAll() {
+    RefShop::cacheMap.Clear();
+    RefLevelConfig::cacheMap.Clear();
+    RefLevelPrefabConfig::cacheMap.Clear();
+    RefItemPrefabConfig::cacheMap.Clear();
+    RefHeroNameConfig::cacheMap.Clear();
+    RefSpriteConfig::cacheMap.Clear();
+    RefPropConfig::cacheMap.Clear();
+    RefSkinConfig::cacheMap.Clear();
+}

@@ -2,6 +2,9 @@
 // A Singleton; runs once on the main thread before any manager reads a table.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "game/core/Singleton.h"
 #include "game/tables/BaseRefDataMgr.h"
 
@@ -13,4 +16,11 @@ public:
     // propconfig and skinconfig into their row classes' caches. Complete when it returns; every
     // problem is logged and the remaining tables still load.
     void InitBasic();
+
+    // The names of the tables InitBasic loads, in its order ("shop", "levelconfig", ...).
+    static std::vector<std::string> TableNames();
+
+    // Empties every cache InitBasic fills. The game never does; tests and tools that load the
+    // tables more than once do.
+    static void ClearAll();
 };

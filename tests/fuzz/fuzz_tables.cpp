@@ -12,13 +12,8 @@
 #include "game/tables/BaseRefDataMgr.h"
 #include "game/tables/D2TableMgr.h"
 #include "game/tables/RefDataMgr.h"
-#include "game/tables/RefHeroNameConfig.h"
-#include "game/tables/RefItemPrefabConfig.h"
 #include "game/tables/RefLevelConfig.h"
-#include "game/tables/RefLevelPrefabConfig.h"
 #include "game/tables/RefPropConfig.h"
-#include "game/tables/RefShop.h"
-#include "game/tables/RefSkinConfig.h"
 #include "game/tables/RefSpriteConfig.h"
 #include "game/tables/RefText.h"
 #include "game/tables/RefTextSource.h"
@@ -27,17 +22,6 @@ namespace {
 
 void Check(bool condition) {
     if (!condition) std::abort();
-}
-
-void ClearCaches() {
-    RefShop::cacheMap.Clear();
-    RefLevelConfig::cacheMap.Clear();
-    RefLevelPrefabConfig::cacheMap.Clear();
-    RefItemPrefabConfig::cacheMap.Clear();
-    RefHeroNameConfig::cacheMap.Clear();
-    RefSpriteConfig::cacheMap.Clear();
-    RefPropConfig::cacheMap.Clear();
-    RefSkinConfig::cacheMap.Clear();
 }
 
 void CheckParse(std::string_view text, int fieldLine, int contentLine) {
@@ -78,6 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(RefPropConfig::GetRef(prop) == row);
     for (const auto& [name, row] : RefSpriteConfig::cacheMap)
         Check(RefSpriteConfig::GetRef(name) == row);
-    ClearCaches();
+    RefDataMgr::ClearAll();
     return 0;
 }

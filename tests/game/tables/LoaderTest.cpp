@@ -34,24 +34,13 @@ std::vector<std::string> Lines(const eng::LogCapture& log) {
     return lines;
 }
 
-void ClearGameCaches() {
-    RefShop::cacheMap.Clear();
-    RefLevelConfig::cacheMap.Clear();
-    RefLevelPrefabConfig::cacheMap.Clear();
-    RefItemPrefabConfig::cacheMap.Clear();
-    RefHeroNameConfig::cacheMap.Clear();
-    RefSpriteConfig::cacheMap.Clear();
-    RefPropConfig::cacheMap.Clear();
-    RefSkinConfig::cacheMap.Clear();
-}
-
 class Loader : public ::testing::Test {
 protected:
     void SetUp() override {
         RefProbe::cacheMap.Clear();
         RefWord::cacheMap.Clear();
         RefBasket::cacheMap.Clear();
-        ClearGameCaches();
+        RefDataMgr::ClearAll();
     }
     void TearDown() override { SetUp(); }
 };
@@ -232,6 +221,11 @@ TEST_F(Loader, InitBasicLoadsEveryTableInOrderAndSharesRows) {
             starts.push_back(record.message);
         }
     }
+    std::vector<std::string> expected;
+    for (const std::string& name : RefDataMgr::TableNames()) {
+        expected.push_back("LoadTable:<" + name + "> start ...");
+    }
+    EXPECT_EQ(starts, expected);
     EXPECT_EQ(
         starts,
         (std::vector<std::string>{

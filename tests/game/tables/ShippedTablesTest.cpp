@@ -43,7 +43,7 @@ int DownDrawers(int itemCount) {
 class ShippedTables : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        Clear();
+        RefDataMgr::ClearAll();
         const std::filesystem::path root = SourceAssets();
         RefTextSource::Set(
             [root](std::string_view path) { return RefTextSource::LoadFromFolder(root, path); });
@@ -54,18 +54,7 @@ protected:
             if (record.level != eng::LogLevel::Info) problems_ += record.message + "\n";
         }
     }
-    static void TearDownTestSuite() { Clear(); }
-
-    static void Clear() {
-        RefShop::cacheMap.Clear();
-        RefLevelConfig::cacheMap.Clear();
-        RefLevelPrefabConfig::cacheMap.Clear();
-        RefItemPrefabConfig::cacheMap.Clear();
-        RefHeroNameConfig::cacheMap.Clear();
-        RefSpriteConfig::cacheMap.Clear();
-        RefPropConfig::cacheMap.Clear();
-        RefSkinConfig::cacheMap.Clear();
-    }
+    static void TearDownTestSuite() { RefDataMgr::ClearAll(); }
 
     static inline std::string problems_;
 };
@@ -184,11 +173,10 @@ TEST_F(ShippedTables, EveryPropHasItsIcon) {
 
 TEST(ShippedTableText, ReadsTheSameWithCrlfLineEnds) {
     // Tables edited on another system come back with CRLF; every shipped one must parse the same.
-    for (const char* table : {"shop", "levelconfig", "levelprefabconfig", "itemprefabconfig",
-                              "heronameconfig", "spriteconfig", "propconfig", "skinconfig"}) {
+    ASSERT_EQ(RefDataMgr::TableNames().size(), 8u);
+    for (const std::string& table : RefDataMgr::TableNames()) {
         SCOPED_TRACE(table);
-        const auto lf =
-            RefTextSource::LoadFromFolder(SourceAssets(), std::string("refdata/") + table);
+        const auto lf = RefTextSource::LoadFromFolder(SourceAssets(), "refdata/" + table);
         ASSERT_TRUE(lf.has_value());
         EXPECT_EQ(lf->find('\r'), std::string::npos) << "shipped with CR characters";
         std::string crlf;
