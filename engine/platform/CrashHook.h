@@ -1,6 +1,5 @@
-// Last words of a dying process: on a fatal signal (SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS) or
-// std::terminate, calls the callbacks registered by name, then lets the process die by the
-// signal's default action. Relies on POSIX sigaction and an alternate signal stack.
+// Last words of a dying process: on a fatal signal or std::terminate, calls the callbacks
+// registered by name, then dies by the signal's default action. Relies on POSIX sigaction.
 #pragma once
 
 #include <cstddef>
@@ -30,9 +29,9 @@ public:
     static constexpr std::size_t kMaxCallbacks = 16;
     static constexpr std::size_t kMaxNameLength = 47;
 
-    // Installs the signal handlers (on an alternate stack, so a stack overflow is caught too) and
-    // the terminate handler. Idempotent; returns false, having installed nothing, when the
-    // platform refuses a handler.
+    // Installs handlers for SIGSEGV, SIGABRT, SIGFPE, SIGILL and SIGBUS (on an alternate stack, so
+    // a stack overflow is caught too) and for std::terminate. Main thread, at start-up. Idempotent;
+    // returns false, having installed nothing, when the platform refuses a handler.
     static bool Install();
     // Puts back the handlers that were there before Install.
     static void Uninstall();

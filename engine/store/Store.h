@@ -1,7 +1,5 @@
-// The persistent key-value store: integers, floats and texts by key. Reads come from an in-memory
-// copy loaded at open; writes change the copy at once and reach the backend (a SQLite file in the
-// data folder, or memory) when the app commits: once per frame with changes, and on Save.
-// Main-thread only.
+// The persistent key-value store: integers, floats and texts by key, read from an in-memory copy
+// and committed to the backend (SQLite file or memory) once per changed frame. Main thread only.
 #pragma once
 
 #include <cstddef>

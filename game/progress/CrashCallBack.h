@@ -1,7 +1,5 @@
-// Connects the store to the platform's crash catcher: initialises the catcher when the scene
-// creates this component, and saves the store when the catcher calls back by operation name.
-// The catcher is a seam: the engine's crash hook in the game (EngineCrashCatcher.h), a fake in
-// tests.
+// Connects the store to the platform's crash catcher (a seam: EngineCrashCatcher.h in the game, a
+// fake in tests): initialises it when created, saves the store when it calls back by name.
 #pragma once
 
 #include <memory>

@@ -1,7 +1,5 @@
-// The player's progress: level, prop stocks, stars, gold, treasure, themes and launch count, each
-// an observable value loaded silently from the store at Init and written back on every change;
-// plus the level wrap rule, the special reward drawer's run-time state and the game's named
-// amounts and timings. A container model; Init needs the game tables loaded.
+// The player's progress as observable values loaded from the store and saved on change, the level
+// wrap rule, named amounts and timings. A container model; its Init needs the tables loaded.
 #pragma once
 
 #include <map>

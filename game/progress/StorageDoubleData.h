@@ -1,6 +1,5 @@
-// Storage utility for 64-bit floats, which the store cannot hold as numbers: kept as their text
-// with a point for the decimal separator, the shortest text that reads back to the same value.
-// Stateless; one instance lives in the container.
+// Storage utility for 64-bit floats, kept as text: the shortest form that reads back exactly, with
+// a point as decimal separator whatever the locale. Stateless; one instance in the container.
 #pragma once
 
 #include <string>

@@ -1,6 +1,5 @@
-// Storage utility for enumeration members, kept as the member's name. Works for any enumeration
-// with a RefEnumTraits specialisation (game/tables/RefEnum.h: type name and member list), which
-// every enumeration that is stored or sits in a table declares beside itself.
+// Storage utility for enumeration members, kept as the member's name; works for any enumeration
+// with a RefEnumTraits specialisation (game/tables/RefEnum.h) declared beside it.
 #pragma once
 
 #include <string>
