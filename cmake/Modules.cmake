@@ -7,6 +7,11 @@ target_compile_options(tbx_warnings INTERFACE -Wall -Wextra -Wpedantic
 if(TBX_SANITIZE)
   target_compile_options(tbx_warnings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined)
+  # GCC's flow analysis under the sanitizers reports uninitialised values inside libstdc++
+  # (std::regex, std::function) that are not there; the warning stays on in the other builds.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(tbx_warnings INTERFACE -Wno-maybe-uninitialized)
+  endif()
   target_link_options(tbx_warnings INTERFACE -fsanitize=address,undefined)
 endif()
 
