@@ -57,6 +57,9 @@ public:
             } catch (const std::exception& error) {
                 eng::Log::Error(std::string("Exception: ") + error.what());
                 eng::Log::Error(RowErrorMessage(tableName, counter));
+            } catch (...) {
+                eng::Log::Error("Exception: unknown");
+                eng::Log::Error(RowErrorMessage(tableName, counter));
             }
             ++counter;
         }

@@ -135,6 +135,21 @@ TEST_F(Loader, UnknownEnumKeyFailsOnlyThatRow) {
     EXPECT_FALSE(RefBase::lineValue.has_value());
 }
 
+TEST_F(Loader, ARowWhoseReadingThrowsIsDroppedAndTheRestLoad) {
+    MemoryTables tables({{"refdata/bomb", "desc\nID\tFuse\n1\tok\n2\tboom\n3\tok\n"}});
+    eng::LogCapture log;
+    BaseRefDataMgr::LoadGeneric(RefBomb::cacheMap);
+    EXPECT_EQ(RefBomb::cacheMap.Count(), 2u);
+    EXPECT_FALSE(RefBomb::cacheMap.Contains(2));
+    EXPECT_TRUE(RefBomb::cacheMap.Contains(3));
+    EXPECT_FALSE(RefBase::lineValue.has_value());
+    EXPECT_EQ(Lines(log), (std::vector<std::string>{
+                              "info LoadTable:<bomb> start ...", "error Exception: fuse lit",
+                              "error bomb表第4行解析错误 字段填写错误或是枚举不存在或是存在空行",
+                              "info LoadTable:<bomb> end !!! cnt:2"}));
+    RefBomb::cacheMap.Clear();
+}
+
 TEST_F(Loader, MissingTextKeyFailsTheRowAfterItsFieldsAreRead) {
     MemoryTables tables({{"refdata/word", "desc\nWeight\n1\n2\n"}});
     eng::LogCapture log;

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -82,6 +83,21 @@ public:
         RefBase::LoadByLine(cells, lineNumber);
         Kind = GetEnum<Fruit>("Kind");
         Size = GetInt("Size");
+    }
+};
+
+// Its reading throws on the cell "boom", as a row class with a failing field check would.
+class RefBomb : public RefBase {
+public:
+    static constexpr std::string_view kTypeName = "RefBomb";
+    static inline RefCacheMap<int, RefBomb> cacheMap;
+    int ID = 0;
+    std::string GetFirstKeyName() const override { return "ID"; }
+    std::string_view RefTypeName() const override { return kTypeName; }
+    void LoadByLine(const CellMap& cells, int lineNumber) override {
+        RefBase::LoadByLine(cells, lineNumber);
+        ID = GetInt("ID");
+        if (GetString("Fuse") == "boom") throw std::runtime_error("fuse lit");
     }
 };
 
