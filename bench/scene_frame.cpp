@@ -40,8 +40,14 @@ void BM_SceneFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 
-BENCHMARK(BM_SceneFrame<Ticker>)->Name("SceneFrame/Ticker")->Arg(2000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SceneFrame<Bobber>)->Name("SceneFrame/MovingTransforms")->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneFrame<Ticker>)
+    ->Name("SceneFrame/Ticker")
+    ->Arg(2000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneFrame<Bobber>)
+    ->Name("SceneFrame/MovingTransforms")
+    ->Arg(2000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -31,21 +31,29 @@ nlohmann::json CabinetJson() {
         for (int s = 0; s < 3; ++s) {
             slots.push_back({{"name", "Pos" + std::to_string(s)},
                              {"transform", {{"position", {s - 1, 0, 0}}}},
-                             {"components", {{{"type", "Slot"}, {"index", s}, {"size", {0.45, 0.5, 0.8}},
-                                              {"holder", "Drawer" + std::to_string(d) + "/drawer"}}}}});
+                             {"components",
+                              {{{"type", "Slot"},
+                                {"index", s},
+                                {"size", {0.45, 0.5, 0.8}},
+                                {"holder", "Drawer" + std::to_string(d) + "/drawer"}}}}});
         }
-        drawers.push_back({{"name", "Drawer" + std::to_string(d)},
-                           {"transform", {{"position", {0, d, 0}}}},
-                           {"components", {{{"type", "Drawer"}, {"tint", "#c98b55"}, {"label", "drawer"}}}},
-                           {"children", {{{"name", "drawer"}, {"children", slots}},
-                                         {{"name", "Lock"}, {"active", false}, {"tag", "Lock"}}}}});
+        drawers.push_back(
+            {{"name", "Drawer" + std::to_string(d)},
+             {"transform", {{"position", {0, d, 0}}}},
+             {"components", {{{"type", "Drawer"}, {"tint", "#c98b55"}, {"label", "drawer"}}}},
+             {"children",
+              {{{"name", "drawer"}, {"children", slots}},
+               {{"name", "Lock"}, {"active", false}, {"tag", "Lock"}}}}});
     }
     return json{{"name", "Cabinet"}, {"children", drawers}};
 }
 
 void BM_InstantiateCabinet(benchmark::State& state) {
     auto& registry = eng::ComponentRegistry::Default();
-    registry.Register<Slot>("Slot").Field("index", &Slot::index).Field("size", &Slot::size).Field("holder", &Slot::holder);
+    registry.Register<Slot>("Slot")
+        .Field("index", &Slot::index)
+        .Field("size", &Slot::size)
+        .Field("holder", &Slot::holder);
     registry.Register<Drawer, DrawerDesc>("Drawer")
         .Field("openY", &DrawerDesc::openY)
         .Field("closeY", &DrawerDesc::closeY)

@@ -33,7 +33,9 @@ AssetDatabase& AssetDatabase::Default() {
     return *database;
 }
 
-fs::path AssetDatabase::Root() const { return root_.empty() ? Paths::AssetRoot() : root_; }
+fs::path AssetDatabase::Root() const {
+    return root_.empty() ? Paths::AssetRoot() : root_;
+}
 
 void AssetDatabase::SetRoot(fs::path root) {
     root_ = std::move(root);
@@ -48,8 +50,8 @@ bool AssetDatabase::IsSafePath(std::string_view path) {
     std::size_t start = 0;
     while (start <= path.size()) {
         const std::size_t slash = path.find('/', start);
-        const std::string_view step =
-            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        const std::string_view step = path.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (step.empty() || step == "." || step == "..") return false;
         if (slash == std::string_view::npos) break;
         start = slash + 1;
@@ -85,7 +87,8 @@ std::shared_ptr<const void> AssetDatabase::LoadErased(std::type_index type, cons
     auto& byPath = cache_[type];
     if (auto it = byPath.find(std::string(path)); it != byPath.end()) return it->second;
     if (!loader) {
-        assert(false && "no loader for this asset type; the owning module registers it at start-up");
+        assert(false &&
+               "no loader for this asset type; the owning module registers it at start-up");
         Log::Error("no loader registered for the asset type of " + std::string(path));
         return nullptr;
     }
@@ -112,7 +115,9 @@ void AssetDatabase::Unload(std::string_view path) {
     for (auto& [type, byPath] : cache_) byPath.erase(std::string(path));
 }
 
-void AssetDatabase::UnloadAll() { cache_.clear(); }
+void AssetDatabase::UnloadAll() {
+    cache_.clear();
+}
 
 std::size_t AssetDatabase::CachedCount() const {
     std::size_t count = 0;

@@ -109,7 +109,9 @@ private:
     std::unordered_map<std::type_index, Loader> loaders_;
     // Loaders that came from AssetTraits, made on first use.
     mutable std::unordered_map<std::type_index, Loader> traitLoaders_;
-    std::unordered_map<std::type_index, std::unordered_map<std::string, std::shared_ptr<const void>>> cache_;
+    std::unordered_map<std::type_index,
+                       std::unordered_map<std::string, std::shared_ptr<const void>>>
+        cache_;
     // Keys being loaded right now, to refuse an asset that (indirectly) contains itself.
     std::unordered_set<std::string> loading_;
 };
@@ -118,10 +120,10 @@ private:
 
 template <class T>
 void AssetDatabase::RegisterLoader(std::vector<std::string> extensions, LoaderFn<T> load) {
-    loaders_[typeid(T)] = Loader{std::move(extensions),
-                                 [load = std::move(load)](const AssetSource& source) {
-                                     return std::shared_ptr<const void>(load(source));
-                                 }};
+    loaders_[typeid(T)] =
+        Loader{std::move(extensions), [load = std::move(load)](const AssetSource& source) {
+                   return std::shared_ptr<const void>(load(source));
+               }};
 }
 
 template <class T>
@@ -135,9 +137,10 @@ const AssetDatabase::Loader* AssetDatabase::FindLoader() const {
     if constexpr (HasAssetTraits<T>) {
         auto [it, inserted] = traitLoaders_.try_emplace(typeid(T));
         if (inserted) {
-            it->second = Loader{AssetTraits<T>::Extensions(), [](const AssetSource& source) {
-                                    return std::shared_ptr<const void>(AssetTraits<T>::Load(source));
-                                }};
+            it->second =
+                Loader{AssetTraits<T>::Extensions(), [](const AssetSource& source) {
+                           return std::shared_ptr<const void>(AssetTraits<T>::Load(source));
+                       }};
         }
         return &it->second;
     }

@@ -10,7 +10,9 @@ Component::~Component() {
     if (gameObject_) gameObject_->scene().Unregister(*this);
 }
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

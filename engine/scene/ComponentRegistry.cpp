@@ -3,7 +3,9 @@
 
 namespace eng {
 
-std::vector<std::string> ComponentType::FieldNames() const { return fieldNames_; }
+std::vector<std::string> ComponentType::FieldNames() const {
+    return fieldNames_;
+}
 
 ComponentRegistry& ComponentRegistry::Default() {
     static ComponentRegistry registry;
@@ -15,7 +17,8 @@ std::shared_ptr<const ComponentType> ComponentRegistry::Find(std::string_view na
     return it == types_.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<const ComponentType> ComponentRegistry::FindTransformKind(std::string_view templateKey) const {
+std::shared_ptr<const ComponentType> ComponentRegistry::FindTransformKind(
+    std::string_view templateKey) const {
     auto it = transformKeys_.find(templateKey);
     return it == transformKeys_.end() ? nullptr : it->second;
 }

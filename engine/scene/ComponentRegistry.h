@@ -119,9 +119,10 @@ public:
             };
             return Add(std::move(info));
         } else {
-            return Field(std::move(name), member, [](const nlohmann::json& value, V& out, const FieldContext& ctx) {
-                return FieldTraits<V>::Read(value, out, ctx);
-            });
+            return Field(std::move(name), member,
+                         [](const nlohmann::json& value, V& out, const FieldContext& ctx) {
+                             return FieldTraits<V>::Read(value, out, ctx);
+                         });
         }
     }
 
@@ -130,8 +131,8 @@ public:
     template <class V, class Reader>
     ComponentTypeOf& Field(std::string name, V Target::*member, Reader reader) {
         FieldInfo info{std::move(name), {}, {}, false};
-        info.read = [member, reader = std::move(reader)](const nlohmann::json& value, const FieldContext& ctx,
-                                                         Setter& out) {
+        info.read = [member, reader = std::move(reader)](const nlohmann::json& value,
+                                                         const FieldContext& ctx, Setter& out) {
             V parsed{};
             if (!reader(value, parsed, ctx)) return false;
             out = [member, parsed = std::move(parsed)](Target& target) { target.*member = parsed; };
@@ -140,7 +141,8 @@ public:
         return Add(std::move(info));
     }
 
-    std::unique_ptr<PreparedComponent> Prepare(const nlohmann::json& entry, const FieldContext& ctx) const override {
+    std::unique_ptr<PreparedComponent> Prepare(const nlohmann::json& entry,
+                                               const FieldContext& ctx) const override {
         auto prepared = std::make_unique<Prepared>();
         prepared->where = ctx.file + ": " + ctx.pointer;
         bool ok = true;
@@ -163,7 +165,8 @@ public:
                     ok = at.Fail("expected the path of an object of this template") && ok;
                     continue;
                 }
-                prepared->refs.push_back({value.template get<std::string>(), at.pointer, field.componentRef});
+                prepared->refs.push_back(
+                    {value.template get<std::string>(), at.pointer, field.componentRef});
                 prepared->refFields.push_back(index);
                 continue;
             }
@@ -182,7 +185,8 @@ public:
         return prepared;
     }
 
-    Component& Create(GameObject& object, const PreparedComponent& base, const GameObject& scope) const override {
+    Component& Create(GameObject& object, const PreparedComponent& base,
+                      const GameObject& scope) const override {
         const auto& prepared = static_cast<const Prepared&>(base);
         if constexpr (kFromDesc) {
             Desc desc = prepared.proto;
@@ -199,7 +203,8 @@ public:
         }
     }
 
-    void BindRefs(Component& component, const PreparedComponent& base, const GameObject& scope) const override {
+    void BindRefs(Component& component, const PreparedComponent& base,
+                  const GameObject& scope) const override {
         if constexpr (!kFromDesc) {
             BindRefs(static_cast<T&>(component), static_cast<const Prepared&>(base), scope);
         } else {
@@ -227,7 +232,8 @@ private:
             const TemplateRef& ref = prepared.refs[i];
             GameObject* object = scope.Find(ref.path);
             if (!fields_[prepared.refFields[i]].bind(target, object)) {
-                Log::Warning(prepared.where + ": reference \"" + ref.path + "\" found nothing of the field's type");
+                Log::Warning(prepared.where + ": reference \"" + ref.path +
+                             "\" found nothing of the field's type");
             }
         }
     }
@@ -247,17 +253,18 @@ public:
     // Registers (or replaces) the type written as `name` in templates. Templates already loaded
     // keep the type they were read with.
     template <class T, class Desc = T>
-        requires std::derived_from<T, Component>
-    ComponentTypeOf<T, Desc>& Register(std::string name) {
-        static_assert(!std::derived_from<T, Transform>, "use RegisterTransformKind for transform types");
+    requires std::derived_from<T, Component> ComponentTypeOf<T, Desc>
+    &Register(std::string name) {
+        static_assert(!std::derived_from<T, Transform>,
+                      "use RegisterTransformKind for transform types");
         return Emplace<T, Desc>(std::move(name), {});
     }
 
     // A Transform-derived type (the UI's RectTransform) that an object key selects instead of
     // "transform": {"rect_transform": {...fields...}}. Instantiation makes the object with it.
     template <class T, class Desc = T>
-        requires std::derived_from<T, Transform>
-    ComponentTypeOf<T, Desc>& RegisterTransformKind(std::string name, std::string templateKey) {
+    requires std::derived_from<T, Transform> ComponentTypeOf<T, Desc>
+    &RegisterTransformKind(std::string name, std::string templateKey) {
         assert(templateKey != "transform" && "\"transform\" is the plain Transform");
         return Emplace<T, Desc>(std::move(name), std::move(templateKey));
     }
@@ -270,10 +277,13 @@ private:
     template <class T, class Desc>
     ComponentTypeOf<T, Desc>& Emplace(std::string name, std::string transformKey) {
         if constexpr (std::is_same_v<T, Desc>) {
-            static_assert(std::is_default_constructible_v<T>, "a type with member fields needs a default constructor");
+            static_assert(std::is_default_constructible_v<T>,
+                          "a type with member fields needs a default constructor");
         } else {
-            static_assert(std::is_constructible_v<T, Desc&&>, "T must be constructible from its Desc");
-            static_assert(std::is_copy_constructible_v<Desc>, "a Desc is copied for every instance");
+            static_assert(std::is_constructible_v<T, Desc&&>,
+                          "T must be constructible from its Desc");
+            static_assert(std::is_copy_constructible_v<Desc>,
+                          "a Desc is copied for every instance");
         }
         auto type = std::make_shared<ComponentTypeOf<T, Desc>>(name, transformKey);
         ComponentTypeOf<T, Desc>& ref = *type;

@@ -115,7 +115,9 @@ void GameObject::SetSiblingIndex(std::size_t index) {
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(to), std::move(self));
 }
 
-void GameObject::SetAsLastSibling() { SetSiblingIndex(Siblings().size() - 1); }
+void GameObject::SetAsLastSibling() {
+    SetSiblingIndex(Siblings().size() - 1);
+}
 
 GameObject* GameObject::Find(std::string_view path) const {
     const GameObject* node = this;
@@ -139,7 +141,8 @@ GameObject* GameObject::Find(std::string_view path) const {
 
 std::string GameObject::Path() const {
     std::string path = name_;
-    for (const GameObject* node = parent_; node; node = node->parent_) path = node->name_ + "/" + path;
+    for (const GameObject* node = parent_; node; node = node->parent_)
+        path = node->name_ + "/" + path;
     return path;
 }
 

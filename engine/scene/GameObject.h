@@ -68,8 +68,7 @@ public:
     // keeping its local placement; any other type is appended. Awake and OnEnable run at once when
     // the object is active in the hierarchy.
     template <class T, class... Args>
-        requires std::derived_from<T, Component>
-    T& AddComponent(Args&&... args);
+    requires std::derived_from<T, Component> T& AddComponent(Args&&... args);
 
     template <class T>
     T* GetComponent() const;
@@ -119,8 +118,7 @@ private:
 // ---- templates ------------------------------------------------------------------------------
 
 template <class T, class... Args>
-    requires std::derived_from<T, Component>
-T& GameObject::AddComponent(Args&&... args) {
+requires std::derived_from<T, Component> T& GameObject::AddComponent(Args&&... args) {
     static_assert(!std::is_same_v<T, Transform>, "every GameObject already has a Transform");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;

@@ -1,4 +1,5 @@
-// Liveness token of scene objects; relies on being deleted only through its owner (Scene/GameObject).
+// Liveness token of scene objects; relies on being deleted only through its owner
+// (Scene/GameObject).
 #include "engine/scene/Object.h"
 
 namespace eng {

@@ -27,7 +27,9 @@ Scene& Scene::Active() {
     return *defaultScene;
 }
 
-void Scene::SetActive(Scene* scene) { activeScene = scene; }
+void Scene::SetActive(Scene* scene) {
+    activeScene = scene;
+}
 
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
     assert((parent == nullptr || &parent->scene() == this) &&

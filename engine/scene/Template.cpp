@@ -14,9 +14,13 @@ using nlohmann::json;
 // Reads one file into a Template; nested templates come ready from the asset database.
 class TemplateBuilder {
 public:
-    TemplateBuilder(Template& out, std::string file, std::vector<std::string>& errors, AssetDatabase& assets,
-                    const ComponentRegistry& registry)
-        : out_(out), file_(std::move(file)), errors_(errors), assets_(assets), registry_(registry) {}
+    TemplateBuilder(Template& out, std::string file, std::vector<std::string>& errors,
+                    AssetDatabase& assets, const ComponentRegistry& registry)
+        : out_(out),
+          file_(std::move(file)),
+          errors_(errors),
+          assets_(assets),
+          registry_(registry) {}
 
     bool Build(const json& root, std::string_view defaultName) {
         const std::size_t before = errors_.size();
@@ -41,7 +45,9 @@ private:
     using Node = Template::Node;
     using Entry = Template::Entry;
 
-    bool Fail(const std::string& pointer, std::string_view message) { return Context(pointer).Fail(message); }
+    bool Fail(const std::string& pointer, std::string_view message) {
+        return Context(pointer).Fail(message);
+    }
 
     FieldContext Context(const std::string& pointer) const {
         return FieldContext{file_, pointer, &assets_, &errors_};
@@ -89,7 +95,8 @@ private:
     }
 
     // name, tag, layer and active: the same in objects, nested references and overrides.
-    bool ApplyProperty(std::size_t index, const std::string& key, const json& value, const std::string& at) {
+    bool ApplyProperty(std::size_t index, const std::string& key, const json& value,
+                       const std::string& at) {
         Node& node = out_.nodes_[index];
         const FieldContext ctx = Context(at);
         if (key == "name") {
@@ -124,8 +131,8 @@ private:
 
     // "transform" (plain) or a registered transform kind's key. With merge the fields are laid
     // over the ones the node already has (overrides of a nested template).
-    void SetTransform(std::size_t index, const std::string& key, const json& value, const std::string& at,
-                      std::size_t scope, bool merge) {
+    void SetTransform(std::size_t index, const std::string& key, const json& value,
+                      const std::string& at, std::size_t scope, bool merge) {
         if (!value.is_object()) {
             Fail(at, "expected an object");
             return;
@@ -133,7 +140,8 @@ private:
         Node& node = out_.nodes_[index];
         if (key == "transform") {
             if (node.transformKind) {
-                Fail(at, "this object's transform is a \"" + node.transformKind->type->TransformKey() + "\"");
+                Fail(at, "this object's transform is a \"" +
+                             node.transformKind->type->TransformKey() + "\"");
                 return;
             }
             if (!merge && !node.transformSource.empty()) {
@@ -191,7 +199,8 @@ private:
         if (entry->prepared) node.transformKind = std::move(entry);
     }
 
-    void AddComponents(std::size_t index, const json& list, const std::string& at, std::size_t scope) {
+    void AddComponents(std::size_t index, const json& list, const std::string& at,
+                       std::size_t scope) {
         if (!list.is_array()) {
             Fail(at, "expected an array of components");
             return;
@@ -199,7 +208,8 @@ private:
         for (std::size_t i = 0; i < list.size(); ++i) {
             const json& entryJson = list[i];
             const std::string entryAt = at + "/" + std::to_string(i);
-            if (!entryJson.is_object() || !entryJson.contains("type") || !entryJson["type"].is_string()) {
+            if (!entryJson.is_object() || !entryJson.contains("type") ||
+                !entryJson["type"].is_string()) {
                 Fail(entryAt, "a component is an object with a \"type\" name");
                 continue;
             }
@@ -207,7 +217,8 @@ private:
             auto type = registry_.Find(typeName);
             if (!type || type->IsTransformKind()) {
                 if ((type && type->IsTransformKind()) || typeName == "Transform") {
-                    Fail(At(entryAt, "type"), "\"" + typeName + "\" is written as the object's transform key");
+                    Fail(At(entryAt, "type"),
+                         "\"" + typeName + "\" is written as the object's transform key");
                 } else {
                     Fail(At(entryAt, "type"), "unknown component type \"" + typeName + "\"");
                 }
@@ -290,7 +301,8 @@ private:
     }
 
     // Overrides name objects of the nested copy by child path; "" is its root.
-    void ApplyOverrides(std::size_t base, std::size_t end, const json& overrides, const std::string& at) {
+    void ApplyOverrides(std::size_t base, std::size_t end, const json& overrides,
+                        const std::string& at) {
         if (!overrides.is_object()) {
             Fail(at, "expected an object of child paths");
             return;
@@ -314,7 +326,8 @@ private:
                 } else if (key == "components") {
                     OverrideComponents(*target, value, keyAt);
                 } else {
-                    Fail(keyAt, "an override sets name, tag, layer, active, the transform or components");
+                    Fail(keyAt,
+                         "an override sets name, tag, layer, active, the transform or components");
                 }
             }
         }
@@ -338,7 +351,8 @@ private:
     }
 
     // The first node named by each step below `from`, among nodes [from, end).
-    std::optional<std::size_t> FindNode(std::size_t from, std::string_view path, std::size_t end) const {
+    std::optional<std::size_t> FindNode(std::size_t from, std::string_view path,
+                                        std::size_t end) const {
         std::size_t node = from;
         while (!path.empty()) {
             const std::size_t slash = path.find('/');
@@ -363,8 +377,8 @@ private:
         auto check = [&](const Entry& entry) {
             for (const TemplateRef& ref : entry.prepared->refs) {
                 if (!FindNode(entry.scope, ref.path, end)) {
-                    errors_.push_back(entry.file + ": " + ref.pointer + ": no object \"" + ref.path +
-                                      "\" in this template");
+                    errors_.push_back(entry.file + ": " + ref.pointer + ": no object \"" +
+                                      ref.path + "\" in this template");
                 }
             }
         };
@@ -415,8 +429,9 @@ private:
             bool progressed = false;
             for (Item& item : items) {
                 if (item.placed) continue;
-                const bool ready = std::all_of(item.needs.begin(), item.needs.end(),
-                                               [&](std::size_t need) { return items[need].placed; });
+                const bool ready =
+                    std::all_of(item.needs.begin(), item.needs.end(),
+                                [&](std::size_t need) { return items[need].placed; });
                 if (!ready) continue;
                 item.placed = true;
                 order.emplace_back(item.node, item.component);
@@ -427,8 +442,9 @@ private:
                 for (const Item& item : items) {
                     if (!item.placed) {
                         const Entry& entry = out_.nodes_[item.node].components[item.component];
-                        errors_.push_back(entry.prepared->where +
-                                          ": components made from descriptions refer to each other in a circle");
+                        errors_.push_back(
+                            entry.prepared->where +
+                            ": components made from descriptions refer to each other in a circle");
                         return;
                     }
                 }
@@ -447,13 +463,16 @@ namespace {
 std::string LastSegment(std::string_view path) {
     const std::size_t slash = path.find_last_of('/');
     std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    if (const std::size_t dot = name.find('.'); dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
+    if (const std::size_t dot = name.find('.'); dot != std::string_view::npos && dot > 0)
+        name = name.substr(0, dot);
     return std::string(name);
 }
 }  // namespace
 
-std::shared_ptr<const Template> Template::FromJson(const json& root, std::string path, std::vector<std::string>& errors,
-                                                   AssetDatabase& assets, const ComponentRegistry& registry) {
+std::shared_ptr<const Template> Template::FromJson(const json& root, std::string path,
+                                                   std::vector<std::string>& errors,
+                                                   AssetDatabase& assets,
+                                                   const ComponentRegistry& registry) {
     auto tpl = std::make_shared<Template>();
     tpl->path_ = path;
     TemplateBuilder builder(*tpl, path, errors, assets, registry);
@@ -462,13 +481,15 @@ std::shared_ptr<const Template> Template::FromJson(const json& root, std::string
 }
 
 std::shared_ptr<const Template> Template::FromText(std::string_view text, std::string path,
-                                                   std::vector<std::string>& errors, AssetDatabase& assets,
+                                                   std::vector<std::string>& errors,
+                                                   AssetDatabase& assets,
                                                    const ComponentRegistry& registry) {
     json root;
     try {
         root = json::parse(text);
     } catch (const json::parse_error& e) {
-        errors.push_back(path + ": byte " + std::to_string(e.byte) + ": not valid JSON (" + e.what() + ")");
+        errors.push_back(path + ": byte " + std::to_string(e.byte) + ": not valid JSON (" +
+                         e.what() + ")");
         return nullptr;
     }
     return FromJson(root, std::move(path), errors, assets, registry);
@@ -491,9 +512,11 @@ GameObject& Template::Instantiate(Scene& scene, GameObject* parent) const {
         if (node.tag != "Untagged") object.SetTag(node.tag);
         object.SetLayer(node.layer);
         if (node.transformKind) {
-            node.transformKind->type->Create(object, *node.transformKind->prepared, *made[node.transformKind->scope]);
+            node.transformKind->type->Create(object, *node.transformKind->prepared,
+                                             *made[node.transformKind->scope]);
         } else {
-            object.transform().SetLocal(node.transform.position, node.rotation, node.transform.scale);
+            object.transform().SetLocal(node.transform.position, node.rotation,
+                                        node.transform.scale);
         }
     }
     std::vector<Component*> created(order_.size());
@@ -512,14 +535,17 @@ GameObject& Template::Instantiate(Scene& scene, GameObject* parent) const {
     return *made[0];
 }
 
-std::vector<std::string> AssetTraits<Template>::Extensions() { return {".json"}; }
+std::vector<std::string> AssetTraits<Template>::Extensions() {
+    return {".json"};
+}
 
 std::shared_ptr<const Template> AssetTraits<Template>::Load(const AssetSource& source) {
     auto text = source.ReadText();
     if (!text) return nullptr;
     std::vector<std::string> errors;
     const std::string file = source.path + source.file.extension().string();
-    auto tpl = Template::FromText(*text, file, errors, source.database, ComponentRegistry::Default());
+    auto tpl =
+        Template::FromText(*text, file, errors, source.database, ComponentRegistry::Default());
     for (const std::string& error : errors) Log::Error(error);
     if (!tpl) {
         Log::Error("template " + file + " refused");

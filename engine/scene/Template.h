@@ -39,23 +39,25 @@ public:
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // transform.rotation, converted once
         std::size_t childCount = 0;
         nlohmann::json transformSource = nlohmann::json::object();
-        std::shared_ptr<Entry> transformKind;  // set when a registered transform kind replaces Transform
+        std::shared_ptr<Entry>
+            transformKind;  // set when a registered transform kind replaces Transform
         std::vector<Entry> components;
     };
 
     // Reads a template. `path` names the file in messages, and its last segment (without
     // extension) is the root's name unless the file gives one. Nested templates are loaded
-    // through `assets` (and so read with the default registry). nullptr, with every problem in `errors` as
+    // through `assets` (and so read with the default registry). nullptr, with every problem in
+    // `errors` as
     // "<file>: <JSON pointer>: <message>", when anything is wrong; nothing is half-read.
-    static std::shared_ptr<const Template> FromJson(const nlohmann::json& json, std::string path,
-                                                    std::vector<std::string>& errors,
-                                                    AssetDatabase& assets = AssetDatabase::Default(),
-                                                    const ComponentRegistry& registry = ComponentRegistry::Default());
+    static std::shared_ptr<const Template> FromJson(
+        const nlohmann::json& json, std::string path, std::vector<std::string>& errors,
+        AssetDatabase& assets = AssetDatabase::Default(),
+        const ComponentRegistry& registry = ComponentRegistry::Default());
     // As FromJson, from text; a syntax error names the byte offset.
-    static std::shared_ptr<const Template> FromText(std::string_view text, std::string path,
-                                                    std::vector<std::string>& errors,
-                                                    AssetDatabase& assets = AssetDatabase::Default(),
-                                                    const ComponentRegistry& registry = ComponentRegistry::Default());
+    static std::shared_ptr<const Template> FromText(
+        std::string_view text, std::string path, std::vector<std::string>& errors,
+        AssetDatabase& assets = AssetDatabase::Default(),
+        const ComponentRegistry& registry = ComponentRegistry::Default());
 
     // A copy under `parent` (a root of the scene when nullptr) with the template's local
     // placement. When it returns, Awake and OnEnable have run on the whole copy, parents first

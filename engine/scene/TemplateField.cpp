@@ -9,7 +9,9 @@
 namespace eng {
 
 bool FieldContext::Fail(std::string_view message) const {
-    if (errors) errors->push_back(file + ": " + (pointer.empty() ? "/" : pointer) + ": " + std::string(message));
+    if (errors)
+        errors->push_back(file + ": " + (pointer.empty() ? "/" : pointer) + ": " +
+                          std::string(message));
     return false;
 }
 
@@ -27,8 +29,12 @@ std::string JsonPointerKey(std::string_view key) {
     return out;
 }
 
-std::string FieldContext::At(std::string_view key) const { return pointer + "/" + JsonPointerKey(key); }
-std::string FieldContext::At(std::size_t index) const { return pointer + "/" + std::to_string(index); }
+std::string FieldContext::At(std::string_view key) const {
+    return pointer + "/" + JsonPointerKey(key);
+}
+std::string FieldContext::At(std::size_t index) const {
+    return pointer + "/" + std::to_string(index);
+}
 
 bool FieldTraits<bool>::Read(const nlohmann::json& value, bool& out, const FieldContext& ctx) {
     if (!value.is_boolean()) return ctx.Fail("expected true or false");
@@ -36,7 +42,8 @@ bool FieldTraits<bool>::Read(const nlohmann::json& value, bool& out, const Field
     return true;
 }
 
-bool FieldTraits<std::string>::Read(const nlohmann::json& value, std::string& out, const FieldContext& ctx) {
+bool FieldTraits<std::string>::Read(const nlohmann::json& value, std::string& out,
+                                    const FieldContext& ctx) {
     if (!value.is_string()) return ctx.Fail("expected a string");
     out = value.get<std::string>();
     return true;
@@ -54,7 +61,8 @@ bool ReadInteger(const nlohmann::json& value, long long min, unsigned long long 
     }
     if (value.is_number_integer()) {
         const auto i = value.get<long long>();
-        if (i < min || (i > 0 && static_cast<unsigned long long>(i) > max)) return ctx.Fail("number out of range");
+        if (i < min || (i > 0 && static_cast<unsigned long long>(i) > max))
+            return ctx.Fail("number out of range");
         out = i;
         return true;
     }
@@ -82,23 +90,28 @@ bool ReadFloats(const nlohmann::json& value, float* out, int count, const FieldC
 
 }  // namespace detail
 
-bool FieldTraits<glm::vec2>::Read(const nlohmann::json& value, glm::vec2& out, const FieldContext& ctx) {
+bool FieldTraits<glm::vec2>::Read(const nlohmann::json& value, glm::vec2& out,
+                                  const FieldContext& ctx) {
     return detail::ReadFloats(value, &out.x, 2, ctx);
 }
 
-bool FieldTraits<glm::vec3>::Read(const nlohmann::json& value, glm::vec3& out, const FieldContext& ctx) {
+bool FieldTraits<glm::vec3>::Read(const nlohmann::json& value, glm::vec3& out,
+                                  const FieldContext& ctx) {
     return detail::ReadFloats(value, &out.x, 3, ctx);
 }
 
-bool FieldTraits<glm::vec4>::Read(const nlohmann::json& value, glm::vec4& out, const FieldContext& ctx) {
+bool FieldTraits<glm::vec4>::Read(const nlohmann::json& value, glm::vec4& out,
+                                  const FieldContext& ctx) {
     if (value.is_string()) {
         const std::string& text = value.get_ref<const std::string&>();
-        const bool shapeOk = (text.size() == 7 || text.size() == 9) && text[0] == '#' &&
-                             text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+        const bool shapeOk =
+            (text.size() == 7 || text.size() == 9) && text[0] == '#' &&
+            text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
         if (!shapeOk) return ctx.Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
         float channels[4] = {0, 0, 0, 1};
         for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
-            channels[i] = static_cast<float>(std::stoi(text.substr(1 + i * 2, 2), nullptr, 16)) / 255.0f;
+            channels[i] =
+                static_cast<float>(std::stoi(text.substr(1 + i * 2, 2), nullptr, 16)) / 255.0f;
         }
         out = {channels[0], channels[1], channels[2], channels[3]};
         return true;
@@ -113,7 +126,8 @@ bool FieldTraits<glm::vec4>::Read(const nlohmann::json& value, glm::vec4& out, c
     return ctx.Fail("expected a colour \"#rrggbb\" or an array of 3 or 4 numbers");
 }
 
-bool FieldTraits<glm::quat>::Read(const nlohmann::json& value, glm::quat& out, const FieldContext& ctx) {
+bool FieldTraits<glm::quat>::Read(const nlohmann::json& value, glm::quat& out,
+                                  const FieldContext& ctx) {
     if (value.is_array() && value.size() == 4) {
         glm::vec4 v{};
         if (!detail::ReadFloats(value, &v.x, 4, ctx)) return false;

@@ -61,12 +61,12 @@ bool ReadFloats(const nlohmann::json& value, float* out, int count, const FieldC
 }  // namespace detail
 
 template <class V>
-    requires(std::is_integral_v<V> && !std::is_same_v<V, bool>)
-struct FieldTraits<V> {
+requires(std::is_integral_v<V> && !std::is_same_v<V, bool>) struct FieldTraits<V> {
     static bool Read(const nlohmann::json& value, V& out, const FieldContext& ctx) {
         long long wide = 0;
         if (!detail::ReadInteger(value, static_cast<long long>(std::numeric_limits<V>::min()),
-                                 static_cast<unsigned long long>(std::numeric_limits<V>::max()), wide, ctx))
+                                 static_cast<unsigned long long>(std::numeric_limits<V>::max()),
+                                 wide, ctx))
             return false;
         out = static_cast<V>(wide);
         return true;
@@ -74,7 +74,7 @@ struct FieldTraits<V> {
 };
 
 template <class V>
-    requires std::is_floating_point_v<V>
+requires std::is_floating_point_v<V>
 struct FieldTraits<V> {
     static bool Read(const nlohmann::json& value, V& out, const FieldContext& ctx) {
         float f = 0;
@@ -127,14 +127,16 @@ struct FieldTraits<std::vector<V>> {
 // missing asset refuses the template. null or "" means none.
 template <class A>
 struct FieldTraits<std::shared_ptr<const A>> {
-    static bool Read(const nlohmann::json& value, std::shared_ptr<const A>& out, const FieldContext& ctx) {
+    static bool Read(const nlohmann::json& value, std::shared_ptr<const A>& out,
+                     const FieldContext& ctx) {
         if (value.is_null() || (value.is_string() && value.get_ref<const std::string&>().empty())) {
             out = nullptr;
             return true;
         }
         if (!value.is_string()) return ctx.Fail("expected an asset path");
         const std::string& path = value.get_ref<const std::string&>();
-        if (!ctx.assets || !ctx.assets->HasLoader<A>()) return ctx.Fail("no loader for the asset " + path);
+        if (!ctx.assets || !ctx.assets->HasLoader<A>())
+            return ctx.Fail("no loader for the asset " + path);
         out = ctx.assets->Load<A>(path);
         if (!out) return ctx.Fail("asset not found: " + path);
         return true;
@@ -143,7 +145,7 @@ struct FieldTraits<std::shared_ptr<const A>> {
 
 // Names of an enum's values for template fields; integers are accepted too.
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 class EnumReader {
 public:
     EnumReader(std::initializer_list<std::pair<std::string_view, E>> names) : names_(names) {}
@@ -156,8 +158,10 @@ public:
                 }
             }
             std::string known;
-            for (const auto& [name, e] : names_) known += (known.empty() ? "" : ", ") + std::string(name);
-            return ctx.Fail("unknown value \"" + value.get<std::string>() + "\" (one of " + known + ")");
+            for (const auto& [name, e] : names_)
+                known += (known.empty() ? "" : ", ") + std::string(name);
+            return ctx.Fail("unknown value \"" + value.get<std::string>() + "\" (one of " + known +
+                            ")");
         }
         long long raw = 0;
         if (!value.is_number_integer()) return ctx.Fail("expected the name of a value");

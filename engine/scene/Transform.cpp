@@ -20,7 +20,9 @@ glm::vec3 Transform::QuatToEuler(const glm::quat& rotation) {
     return glm::degrees(glm::vec3(x, y, z));
 }
 
-Transform::Transform() { isTransform_ = true; }
+Transform::Transform() {
+    isTransform_ = true;
+}
 
 void Transform::Apply(const TransformDesc& desc) {
     localPosition_ = desc.position;
@@ -29,7 +31,8 @@ void Transform::Apply(const TransformDesc& desc) {
     Invalidate();
 }
 
-void Transform::SetLocal(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
+void Transform::SetLocal(const glm::vec3& position, const glm::quat& rotation,
+                         const glm::vec3& scale) {
     localPosition_ = position;
     localRotation_ = rotation;
     localScale_ = scale;
@@ -51,13 +54,17 @@ void Transform::SetLocalScale(const glm::vec3& scale) {
     Invalidate();
 }
 
-glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
+glm::vec3 Transform::LocalEulerAngles() const {
+    return QuatToEuler(localRotation_);
+}
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     SetLocalRotation(EulerToQuat(degrees));
 }
 
-glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorldMatrix()[3]); }
+glm::vec3 Transform::Position() const {
+    return glm::vec3(LocalToWorldMatrix()[3]);
+}
 
 void Transform::SetPosition(const glm::vec3& position) {
     const Transform* parent = Parent();
@@ -75,7 +82,9 @@ void Transform::SetRotation(const glm::quat& rotation) {
     SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * rotation : rotation);
 }
 
-glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
+glm::vec3 Transform::EulerAngles() const {
+    return QuatToEuler(Rotation());
+}
 
 void Transform::SetEulerAngles(const glm::vec3& degrees) {
     SetRotation(EulerToQuat(degrees));
@@ -83,7 +92,8 @@ void Transform::SetEulerAngles(const glm::vec3& degrees) {
 
 glm::vec3 Transform::LossyScale() const {
     const glm::mat4& m = LocalToWorldMatrix();
-    return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
+    return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
+            glm::length(glm::vec3(m[2]))};
 }
 
 glm::mat4 Transform::LocalMatrix() const {
@@ -100,7 +110,9 @@ const glm::mat4& Transform::LocalToWorldMatrix() const {
     return world_;
 }
 
-glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+glm::mat4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& point) const {
     return glm::vec3(LocalToWorldMatrix() * glm::vec4(point, 1.0f));
@@ -126,9 +138,15 @@ glm::vec3 Transform::InverseTransformVector(const glm::vec3& vector) const {
     return glm::vec3(WorldToLocalMatrix() * glm::vec4(vector, 0.0f));
 }
 
-glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Transform::Forward() const {
+    return Rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::Right() const {
+    return Rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::Up() const {
+    return Rotation() * glm::vec3(0, 1, 0);
+}
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
     const glm::vec3 from = Position();
@@ -155,7 +173,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     gameObject().SetParent(parent ? &parent->gameObject() : nullptr, worldPositionStays);
 }
 
-std::size_t Transform::ChildCount() const { return gameObject().ChildCount(); }
+std::size_t Transform::ChildCount() const {
+    return gameObject().ChildCount();
+}
 
 Transform& Transform::GetChild(std::size_t index) const {
     return gameObject().GetChild(index).transform();

@@ -20,15 +20,16 @@ public:
     WeakRef(T* object) : ptr_(object), token_(object ? object->LivenessToken() : nullptr) {}
     WeakRef(T& object) : WeakRef(&object) {}
     template <class U>
-        requires std::convertible_to<U*, T*>
-    WeakRef(const WeakRef<U>& other) : ptr_(other.ptr_), token_(other.token_) {}
+    requires std::convertible_to<U*, T*> WeakRef(const WeakRef<U>& other)
+        : ptr_(other.ptr_), token_(other.token_) {}
 
     // The object, or nullptr once it is deleted (or when never set).
     T* Get() const { return token_ && token_->alive ? ptr_ : nullptr; }
     explicit operator bool() const { return Get() != nullptr; }
     T* operator->() const {
         T* object = Get();
-        assert(object && "WeakRef used after its object was destroyed; test it with `if (ref)` first");
+        assert(object &&
+               "WeakRef used after its object was destroyed; test it with `if (ref)` first");
         return object;
     }
     T& operator*() const { return *operator->(); }

@@ -24,7 +24,8 @@ class Assets : public ::testing::Test {
 protected:
     void SetUp() override {
         root = fs::temp_directory_path() /
-               ("tbx_assets_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("tbx_assets_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         fs::create_directories(root);
         db.SetRoot(root);
@@ -65,14 +66,15 @@ TEST_F(Assets, MissingAndUnsafePathsGiveNothing) {
     Write("inside.txt", "x");
     fs::create_directories(root.parent_path());
     std::ofstream(root.parent_path() / "outside.txt") << "secret";
-    const char* paths[] = {"missing", "", "/inside", "../outside", "a/../inside", "./inside",
-                           "a//inside", "C:inside", "a\\inside"};
+    const char* paths[] = {"missing",  "",          "/inside",  "../outside", "a/../inside",
+                           "./inside", "a//inside", "C:inside", "a\\inside"};
     eng::LogCapture capture;
     for (const char* path : paths) {
         EXPECT_EQ(db.Load<TextAsset>(path), nullptr) << path;
         EXPECT_FALSE(db.Exists<TextAsset>(path)) << path;
     }
-    EXPECT_EQ(capture.Count(eng::LogLevel::Error), 0u) << "a missing asset is the caller's to report";
+    EXPECT_EQ(capture.Count(eng::LogLevel::Error), 0u)
+        << "a missing asset is the caller's to report";
     EXPECT_TRUE(db.Exists<TextAsset>("inside"));
     fs::remove(root.parent_path() / "outside.txt");
 }
@@ -83,12 +85,13 @@ struct Number {
 
 TEST_F(Assets, RegisteredLoaderRefusalIsNotCached) {
     int loads = 0;
-    db.RegisterLoader<Number>({".num"}, [&](const AssetSource& source) -> std::shared_ptr<const Number> {
-        ++loads;
-        auto text = source.ReadText();
-        if (!text || text->empty()) return nullptr;
-        return std::make_shared<const Number>(Number{std::stoi(*text)});
-    });
+    db.RegisterLoader<Number>({".num"},
+                              [&](const AssetSource& source) -> std::shared_ptr<const Number> {
+                                  ++loads;
+                                  auto text = source.ReadText();
+                                  if (!text || text->empty()) return nullptr;
+                                  return std::make_shared<const Number>(Number{std::stoi(*text)});
+                              });
     Write("n/empty.num", "");
     Write("n/seven.num", "7");
     EXPECT_EQ(db.Load<Number>("n/empty"), nullptr);
@@ -103,10 +106,11 @@ TEST_F(Assets, RegisteredLoaderRefusalIsNotCached) {
 }
 
 TEST_F(Assets, AssetThatLoadsItselfIsRefused) {
-    db.RegisterLoader<Number>({".num"}, [](const AssetSource& source) -> std::shared_ptr<const Number> {
-        auto inner = source.database.Load<Number>(source.path);
-        return inner ? inner : nullptr;
-    });
+    db.RegisterLoader<Number>({".num"},
+                              [](const AssetSource& source) -> std::shared_ptr<const Number> {
+                                  auto inner = source.database.Load<Number>(source.path);
+                                  return inner ? inner : nullptr;
+                              });
     Write("loop.num", "1");
     eng::LogCapture capture;
     EXPECT_EQ(db.Load<Number>("loop"), nullptr);
@@ -115,7 +119,8 @@ TEST_F(Assets, AssetThatLoadsItselfIsRefused) {
 
 TEST_F(Assets, AddedAssetsAreServedFromTheCache) {
     db.Add<Number>("Mesh/box", std::make_shared<const Number>(Number{3}));
-    db.RegisterLoader<Number>({".num"}, [](const AssetSource&) { return std::shared_ptr<const Number>(); });
+    db.RegisterLoader<Number>({".num"},
+                              [](const AssetSource&) { return std::shared_ptr<const Number>(); });
     ASSERT_TRUE(db.Load<Number>("Mesh/box"));
     EXPECT_EQ(db.Load<Number>("Mesh/box")->value, 3);
     EXPECT_TRUE(db.Exists<Number>("Mesh/box"));

@@ -22,7 +22,8 @@ public:
 protected:
     void Update(float dt) override {
         ++frames;
-        transform().SetLocalEulerAngles(transform().LocalEulerAngles() + glm::vec3(0, desc_.degreesPerSecond * dt, 0));
+        transform().SetLocalEulerAngles(transform().LocalEulerAngles() +
+                                        glm::vec3(0, desc_.degreesPerSecond * dt, 0));
         if (frames == 3 && desc_.lid) eng::Destroy(desc_.lid.Get());
     }
 

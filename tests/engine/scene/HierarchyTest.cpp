@@ -37,7 +37,7 @@ TEST_F(Hierarchy, FindByPath) {
         const char* path;
         GameObject* want;
     } cases[] = {
-        {"drawer/Lock", &lock}, {"drawer", &inner}, {"", &drawer},
+        {"drawer/Lock", &lock},  {"drawer", &inner},          {"", &drawer},
         {"drawer//Lock", &lock}, {"drawer/Missing", nullptr}, {"Lock", nullptr},
     };
     for (const Case& c : cases) EXPECT_EQ(drawer.Find(c.path), c.want) << c.path;

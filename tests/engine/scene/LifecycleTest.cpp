@@ -192,9 +192,11 @@ TEST_F(Lifecycle, ObjectsMadeDuringUpdateStartNextFrame) {
     };
     journal.Take();
     scene.Step(0.1f);
-    EXPECT_EQ(journal.Take(), (Lines{"s:Start", "s:Update", "n:Awake", "n:OnEnable", "s:LateUpdate"}));
+    EXPECT_EQ(journal.Take(),
+              (Lines{"s:Start", "s:Update", "n:Awake", "n:OnEnable", "s:LateUpdate"}));
     scene.Step(0.1f);
-    EXPECT_EQ(journal.Take(), (Lines{"n:Start", "s:Update", "n:Update", "s:LateUpdate", "n:LateUpdate"}));
+    EXPECT_EQ(journal.Take(),
+              (Lines{"n:Start", "s:Update", "n:Update", "s:LateUpdate", "n:LateUpdate"}));
 }
 
 TEST_F(Lifecycle, HooksThatDestroyDuringTeardownAreFlushedTogether) {

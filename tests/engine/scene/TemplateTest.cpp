@@ -83,7 +83,8 @@ protected:
             .Field("tint", &Spinner::tint)
             .Field("turn", &Spinner::turn)
             .Field("mode", &Spinner::mode,
-                   eng::EnumReader<Mode>{{"Idle", Mode::Idle}, {"Spin", Mode::Spin}, {"Wobble", Mode::Wobble}})
+                   eng::EnumReader<Mode>{
+                       {"Idle", Mode::Idle}, {"Spin", Mode::Spin}, {"Wobble", Mode::Wobble}})
             .Field("steps", &Spinner::steps)
             .Field("target", &Spinner::target)
             .Field("partner", &Spinner::partner);
@@ -92,13 +93,15 @@ protected:
             .Field("note", &GlowDesc::note)
             .Field("spinner", &GlowDesc::spinner);
         registry.Register<Beacon, BeaconDesc>("Beacon").Field("next", &BeaconDesc::next);
-        registry.RegisterTransformKind<Panel>("Panel", "panel_transform").Field("size", &Panel::size);
+        registry.RegisterTransformKind<Panel>("Panel", "panel_transform")
+            .Field("size", &Panel::size);
         eng::Layers::SetName(8, "Event");
     }
 
     void SetUp() override {
         root = fs::temp_directory_path() /
-               ("tbx_tpl_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("tbx_tpl_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         assets.SetRoot(root);
         Write("Notes/hello.txt", "hello");
@@ -111,7 +114,8 @@ protected:
         std::ofstream(file, std::ios::binary) << body;
     }
 
-    std::shared_ptr<const Template> Read(const json& j, std::vector<std::string>* errorsOut = nullptr) {
+    std::shared_ptr<const Template> Read(const json& j,
+                                         std::vector<std::string>* errorsOut = nullptr) {
         std::vector<std::string> errors;
         auto tpl = Template::FromJson(j, "Prefab/Test.json", errors, assets);
         if (errorsOut) *errorsOut = errors;
@@ -181,7 +185,8 @@ TEST_F(Templates, InstanceCarriesEveryFieldAndRunsHooksWithFieldsSet) {
     EXPECT_EQ(spinner->steps, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(spinner->target.Get(), handle);
     EXPECT_EQ(spinner->partner.Get(), body->GetComponent<Spinner>());
-    EXPECT_EQ(body->GetComponent<Spinner>()->partner.Get(), spinner) << "\"\" is the template's root";
+    EXPECT_EQ(body->GetComponent<Spinner>()->partner.Get(), spinner)
+        << "\"\" is the template's root";
 
     auto* glow = top.GetComponent<Glow>();
     ASSERT_TRUE(glow);
@@ -205,7 +210,8 @@ TEST_F(Templates, EachInstanceRefersToItsOwnObjects) {
     EXPECT_EQ(b.Parent(), &a);
     EXPECT_EQ(a.GetComponent<Spinner>()->target.Get(), a.Find("Body/Handle"));
     EXPECT_EQ(b.GetComponent<Spinner>()->target.Get(), b.Find("Body/Handle"));
-    EXPECT_EQ(a.GetComponent<Glow>()->desc.note, b.GetComponent<Glow>()->desc.note) << "assets are shared";
+    EXPECT_EQ(a.GetComponent<Glow>()->desc.note, b.GetComponent<Glow>()->desc.note)
+        << "assets are shared";
 }
 
 TEST_F(Templates, BadContentIsRefusedNamingFileAndPlace) {
@@ -214,38 +220,56 @@ TEST_F(Templates, BadContentIsRefusedNamingFileAndPlace) {
         const char* json;
         const char* place;
     } cases[] = {
-        {"unknown type", R"({"components": [{"type": "Nope"}]})", "Prefab/Test.json: /components/0/type: unknown component type"},
-        {"unknown field", R"({"components": [{"type": "Spinner", "sped": 1}]})", "/components/0/sped: \"Spinner\" has no field"},
-        {"wrong kind", R"({"components": [{"type": "Spinner", "speed": "fast"}]})", "/components/0/speed: expected a number"},
-        {"whole number", R"({"components": [{"type": "Spinner", "count": 1.5}]})", "/components/0/count: expected a whole number"},
-        {"enum name", R"({"components": [{"type": "Spinner", "mode": "Fly"}]})", "/components/0/mode: unknown value \"Fly\""},
-        {"vector size", R"({"components": [{"type": "Spinner", "axis": [1, 2]}]})", "/components/0/axis: expected an array of 3"},
-        {"colour", R"({"components": [{"type": "Spinner", "tint": "#12345"}]})", "/components/0/tint: expected a colour"},
-        {"list item", R"({"components": [{"type": "Spinner", "steps": [1, "x"]}]})", "/components/0/steps/1: expected a number"},
-        {"missing asset", R"({"components": [{"type": "Glow", "note": "Notes/none"}]})", "/components/0/note: asset not found: Notes/none"},
-        {"bad reference", R"({"components": [{"type": "Spinner", "target": "Body"}]})", "/components/0/target: no object \"Body\""},
-        {"layer", R"({"children": [{"layer": "Nowhere"}]})", "/children/0/layer: no layer is named"},
+        {"unknown type", R"({"components": [{"type": "Nope"}]})",
+         "Prefab/Test.json: /components/0/type: unknown component type"},
+        {"unknown field", R"({"components": [{"type": "Spinner", "sped": 1}]})",
+         "/components/0/sped: \"Spinner\" has no field"},
+        {"wrong kind", R"({"components": [{"type": "Spinner", "speed": "fast"}]})",
+         "/components/0/speed: expected a number"},
+        {"whole number", R"({"components": [{"type": "Spinner", "count": 1.5}]})",
+         "/components/0/count: expected a whole number"},
+        {"enum name", R"({"components": [{"type": "Spinner", "mode": "Fly"}]})",
+         "/components/0/mode: unknown value \"Fly\""},
+        {"vector size", R"({"components": [{"type": "Spinner", "axis": [1, 2]}]})",
+         "/components/0/axis: expected an array of 3"},
+        {"colour", R"({"components": [{"type": "Spinner", "tint": "#12345"}]})",
+         "/components/0/tint: expected a colour"},
+        {"list item", R"({"components": [{"type": "Spinner", "steps": [1, "x"]}]})",
+         "/components/0/steps/1: expected a number"},
+        {"missing asset", R"({"components": [{"type": "Glow", "note": "Notes/none"}]})",
+         "/components/0/note: asset not found: Notes/none"},
+        {"bad reference", R"({"components": [{"type": "Spinner", "target": "Body"}]})",
+         "/components/0/target: no object \"Body\""},
+        {"layer", R"({"children": [{"layer": "Nowhere"}]})",
+         "/children/0/layer: no layer is named"},
         {"layer range", R"({"layer": 40})", "/layer: a layer is 0..31"},
         {"unknown key", R"({"children": [{"colour": 1}]})", "/children/0/colour: unknown key"},
         {"transform key", R"({"transform": {"size": 1}})", "/transform/size: a transform has"},
-        {"two transforms", R"({"transform": {}, "panel_transform": {}})", "/transform: this object's transform is a"},
-        {"transform as component", R"({"components": [{"type": "Panel"}]})", "/components/0/type: \"Panel\" is written as"},
+        {"two transforms", R"({"transform": {}, "panel_transform": {}})",
+         "/transform: this object's transform is a"},
+        {"transform as component", R"({"components": [{"type": "Panel"}]})",
+         "/components/0/type: \"Panel\" is written as"},
         {"no type", R"({"components": [{"speed": 1}]})", "/components/0: a component is an object"},
         {"not an object", R"([1, 2])", "Prefab/Test.json: /: a template is a JSON object"},
-        {"missing nested", R"({"children": [{"template": "Prefab/None"}]})", "/children/0/template: template \"Prefab/None\" is missing"},
+        {"missing nested", R"({"children": [{"template": "Prefab/None"}]})",
+         "/children/0/template: template \"Prefab/None\" is missing"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> errors;
         EXPECT_EQ(Read(json::parse(c.json), &errors), nullptr) << c.name;
         ASSERT_FALSE(errors.empty()) << c.name;
         EXPECT_EQ(errors.size(), 1u) << c.name << ": " << errors.back();
-        EXPECT_NE(errors.front().find(c.place), std::string::npos) << c.name << ": " << errors.front();
+        EXPECT_NE(errors.front().find(c.place), std::string::npos)
+            << c.name << ": " << errors.front();
     }
 }
 
 TEST_F(Templates, EveryProblemOfAFileIsReported) {
     std::vector<std::string> errors;
-    Read(json::parse(R"({"components": [{"type": "Spinner", "speed": "x", "count": "y"}, {"type": "Nope"}]})"), &errors);
+    Read(
+        json::parse(
+            R"({"components": [{"type": "Spinner", "speed": "x", "count": "y"}, {"type": "Nope"}]})"),
+        &errors);
     EXPECT_EQ(errors.size(), 3u);
 }
 
@@ -276,7 +300,8 @@ TEST_F(Templates, NestedTemplatesWithOverrides) {
     ASSERT_TRUE(left && right);
     EXPECT_EQ(left->transform().LocalPosition(), glm::vec3(-1, 0, 0));
     EXPECT_EQ(left->GetComponent<Spinner>()->speed, 1.0f);
-    EXPECT_EQ(left->GetComponent<Spinner>()->target.Get(), left->Find("Body")) << "paths are relative to the nested root";
+    EXPECT_EQ(left->GetComponent<Spinner>()->target.Get(), left->Find("Body"))
+        << "paths are relative to the nested root";
     EXPECT_EQ(left->Find("Body")->Tag(), "Goods");
 
     EXPECT_FALSE(right->IsActiveSelf());
@@ -285,11 +310,13 @@ TEST_F(Templates, NestedTemplatesWithOverrides) {
     EXPECT_EQ(spinners[0]->speed, 9.0f);
     EXPECT_EQ(spinners[0]->label, "item") << "fields not overridden stay";
     EXPECT_EQ(spinners[0]->target.Get(), right->Find("Body"));
-    EXPECT_EQ(spinners[1]->target.Get(), left) << "an added component's paths are relative to the outer file";
+    EXPECT_EQ(spinners[1]->target.Get(), left)
+        << "an added component's paths are relative to the outer file";
     GameObject* body = right->Find("Body");
     EXPECT_EQ(body->Tag(), "Prize");
     EXPECT_EQ(body->transform().LocalScale(), glm::vec3(2));
-    EXPECT_EQ(body->transform().LocalPosition(), glm::vec3(0, 1, 0)) << "a transform override keeps the other fields";
+    EXPECT_EQ(body->transform().LocalPosition(), glm::vec3(0, 1, 0))
+        << "a transform override keeps the other fields";
     EXPECT_EQ(body->GetComponent<Spinner>()->label, "b");
     EXPECT_EQ(body->GetComponent<Spinner>()->speed, 2.0f);
     EXPECT_EQ(right->GetChild(1).Name(), "Extra");
@@ -299,23 +326,30 @@ TEST_F(Templates, NestedTemplatesWithOverrides) {
 }
 
 TEST_F(Templates, BadOverridesNameTheOuterFile) {
-    Write("Prefab/Item.json", R"({"components": [{"type": "Spinner"}], "children": [{"name": "Body"}]})");
+    Write("Prefab/Item.json",
+          R"({"components": [{"type": "Spinner"}], "children": [{"name": "Body"}]})");
     struct Case {
         const char* json;
         const char* place;
     } cases[] = {
-        {R"({"template": "Prefab/Item", "overrides": {"Nope": {}}})", "/overrides/Nope: the nested template has no object"},
-        {R"({"template": "Prefab/Item", "overrides": {"": {"components": {"Spinner": {"bogus": 1}}}}})", "/overrides//components/Spinner/bogus: \"Spinner\" has no field"},
-        {R"({"template": "Prefab/Item", "overrides": {"Body": {"components": {"Glow": {}}}}})", "/overrides/Body/components/Glow: the object has no"},
-        {R"({"template": "Prefab/Item", "overrides": {"Body": {"children": []}}})", "/overrides/Body/children: an override sets"},
-        {R"({"template": "Prefab/Item", "overrides": {"": {"components": {"Spinner": {"target": "Nope"}}}}})", "no object \"Nope\""},
+        {R"({"template": "Prefab/Item", "overrides": {"Nope": {}}})",
+         "/overrides/Nope: the nested template has no object"},
+        {R"({"template": "Prefab/Item", "overrides": {"": {"components": {"Spinner": {"bogus": 1}}}}})",
+         "/overrides//components/Spinner/bogus: \"Spinner\" has no field"},
+        {R"({"template": "Prefab/Item", "overrides": {"Body": {"components": {"Glow": {}}}}})",
+         "/overrides/Body/components/Glow: the object has no"},
+        {R"({"template": "Prefab/Item", "overrides": {"Body": {"children": []}}})",
+         "/overrides/Body/children: an override sets"},
+        {R"({"template": "Prefab/Item", "overrides": {"": {"components": {"Spinner": {"target": "Nope"}}}}})",
+         "no object \"Nope\""},
     };
     for (const Case& c : cases) {
         std::vector<std::string> errors;
         EXPECT_EQ(Read(json::parse(c.json), &errors), nullptr) << c.json;
         ASSERT_FALSE(errors.empty()) << c.json;
         EXPECT_NE(errors.front().find("Prefab/Test.json"), std::string::npos) << errors.front();
-        EXPECT_NE(errors.front().find(c.place), std::string::npos) << c.json << ": " << errors.front();
+        EXPECT_NE(errors.front().find(c.place), std::string::npos)
+            << c.json << ": " << errors.front();
     }
 }
 
@@ -353,7 +387,9 @@ TEST_F(Templates, DescriptionReferencesAreMadeInDependencyOrderAndCirclesRefused
 
     std::vector<std::string> errors;
     EXPECT_EQ(Read(json::parse(R"({"components": [{"type": "Beacon", "next": "A"}],
-      "children": [{"name": "A", "components": [{"type": "Beacon", "next": ""}]}]})"), &errors), nullptr);
+      "children": [{"name": "A", "components": [{"type": "Beacon", "next": ""}]}]})"),
+                   &errors),
+              nullptr);
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors.front().find("in a circle"), std::string::npos) << errors.front();
 }

@@ -10,7 +10,9 @@ namespace {
 using eng::GameObject;
 using eng::Scene;
 
-float Dist(const glm::vec3& a, const glm::vec3& b) { return glm::distance(a, b); }
+float Dist(const glm::vec3& a, const glm::vec3& b) {
+    return glm::distance(a, b);
+}
 
 TEST(Transform, WorldFollowsParentChangesAndVersionGrows) {
     Scene scene;
@@ -37,7 +39,8 @@ TEST(Transform, WorldFollowsParentChangesAndVersionGrows) {
 TEST(Transform, EulerAnglesRoundTrip) {
     struct Case {
         glm::vec3 euler;
-    } cases[] = {{{0, 0, 0}}, {{30, 0, 0}}, {{0, 45, 0}}, {{0, 0, -60}}, {{10, 20, 30}}, {{-45, 120, 15}}};
+    } cases[] = {{{0, 0, 0}},   {{30, 0, 0}},   {{0, 45, 0}},
+                 {{0, 0, -60}}, {{10, 20, 30}}, {{-45, 120, 15}}};
     Scene scene;
     GameObject& go = scene.CreateObject("go");
     for (const Case& c : cases) {
@@ -45,8 +48,9 @@ TEST(Transform, EulerAnglesRoundTrip) {
         GameObject& probe = scene.CreateObject("probe");
         probe.transform().SetLocalEulerAngles(go.transform().LocalEulerAngles());
         // The angles may differ by a full turn; the rotation itself must match.
-        EXPECT_NEAR(std::abs(glm::dot(probe.transform().LocalRotation(), go.transform().LocalRotation())), 1.0f,
-                    1e-5f)
+        EXPECT_NEAR(
+            std::abs(glm::dot(probe.transform().LocalRotation(), go.transform().LocalRotation())),
+            1.0f, 1e-5f)
             << c.euler.x << "," << c.euler.y << "," << c.euler.z;
     }
     // The z, then x, then y order: pitch down 90 then yaw 90 sends forward straight down.
@@ -63,7 +67,8 @@ TEST(Transform, PointConversionsRoundTripWithScale) {
     GameObject& go = scene.CreateObject("go", &parent);
     go.transform().SetLocalPosition({0.5f, 0.25f, -1});
     const glm::vec3 p{3, 4, 5};
-    EXPECT_LT(Dist(go.transform().InverseTransformPoint(go.transform().TransformPoint(p)), p), 1e-4f);
+    EXPECT_LT(Dist(go.transform().InverseTransformPoint(go.transform().TransformPoint(p)), p),
+              1e-4f);
     EXPECT_LT(Dist(go.transform().TransformPoint({0, 0, 0}), go.transform().Position()), 1e-5f);
     EXPECT_NEAR(glm::length(go.transform().TransformDirection({0, 0, 1})), 1.0f, 1e-5f);
     EXPECT_LT(Dist(go.transform().LossyScale(), {2, 3, 4}), 1e-4f);
