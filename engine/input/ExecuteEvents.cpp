@@ -25,69 +25,30 @@ const char* ToString(EventTriggerType type) {
 
 namespace {
 
-// Calls the handler of `type` on `component` when it has one; false otherwise.
-bool Deliver(Component& component, PointerEventData* data, EventTriggerType type) {
+// When `component` has handler H: calls Fn on it (unless `data` is null, a mere query) and
+// answers true.
+template <class H, void (H::*Fn)(PointerEventData&)>
+bool Call(Component& component, PointerEventData* data) {
+    auto* handler = dynamic_cast<H*>(&component);
+    if (handler && data) (handler->*Fn)(*data);
+    return handler != nullptr;
+}
+
+bool Deliver(Component& c, PointerEventData* d, EventTriggerType type) {
+    using T = EventTriggerType;
     switch (type) {
-        case EventTriggerType::PointerEnter:
-            if (auto* h = dynamic_cast<IPointerEnterHandler*>(&component)) {
-                if (data) h->OnPointerEnter(*data);
-                return true;
-            }
-            return false;
-        case EventTriggerType::PointerExit:
-            if (auto* h = dynamic_cast<IPointerExitHandler*>(&component)) {
-                if (data) h->OnPointerExit(*data);
-                return true;
-            }
-            return false;
-        case EventTriggerType::PointerDown:
-            if (auto* h = dynamic_cast<IPointerDownHandler*>(&component)) {
-                if (data) h->OnPointerDown(*data);
-                return true;
-            }
-            return false;
-        case EventTriggerType::PointerUp:
-            if (auto* h = dynamic_cast<IPointerUpHandler*>(&component)) {
-                if (data) h->OnPointerUp(*data);
-                return true;
-            }
-            return false;
-        case EventTriggerType::PointerClick:
-            if (auto* h = dynamic_cast<IPointerClickHandler*>(&component)) {
-                if (data) h->OnPointerClick(*data);
-                return true;
-            }
-            return false;
-        case EventTriggerType::InitializePotentialDrag:
-            if (auto* h = dynamic_cast<IInitializePotentialDragHandler*>(&component)) {
-                if (data) h->OnInitializePotentialDrag(*data);
-                return true;
-            }
-            return false;
-        case EventTriggerType::BeginDrag:
-            if (auto* h = dynamic_cast<IBeginDragHandler*>(&component)) {
-                if (data) h->OnBeginDrag(*data);
-                return true;
-            }
-            return false;
-        case EventTriggerType::Drag:
-            if (auto* h = dynamic_cast<IDragHandler*>(&component)) {
-                if (data) h->OnDrag(*data);
-                return true;
-            }
-            return false;
-        case EventTriggerType::EndDrag:
-            if (auto* h = dynamic_cast<IEndDragHandler*>(&component)) {
-                if (data) h->OnEndDrag(*data);
-                return true;
-            }
-            return false;
-        case EventTriggerType::Drop:
-            if (auto* h = dynamic_cast<IDropHandler*>(&component)) {
-                if (data) h->OnDrop(*data);
-                return true;
-            }
-            return false;
+        case T::PointerEnter: return Call<IPointerEnterHandler, &IPointerEnterHandler::OnPointerEnter>(c, d);
+        case T::PointerExit: return Call<IPointerExitHandler, &IPointerExitHandler::OnPointerExit>(c, d);
+        case T::PointerDown: return Call<IPointerDownHandler, &IPointerDownHandler::OnPointerDown>(c, d);
+        case T::PointerUp: return Call<IPointerUpHandler, &IPointerUpHandler::OnPointerUp>(c, d);
+        case T::PointerClick: return Call<IPointerClickHandler, &IPointerClickHandler::OnPointerClick>(c, d);
+        case T::InitializePotentialDrag:
+            return Call<IInitializePotentialDragHandler,
+                        &IInitializePotentialDragHandler::OnInitializePotentialDrag>(c, d);
+        case T::BeginDrag: return Call<IBeginDragHandler, &IBeginDragHandler::OnBeginDrag>(c, d);
+        case T::Drag: return Call<IDragHandler, &IDragHandler::OnDrag>(c, d);
+        case T::EndDrag: return Call<IEndDragHandler, &IEndDragHandler::OnEndDrag>(c, d);
+        case T::Drop: return Call<IDropHandler, &IDropHandler::OnDrop>(c, d);
     }
     return false;
 }

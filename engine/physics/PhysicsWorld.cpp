@@ -203,7 +203,8 @@ struct PhysicsWorld::Impl {
     }
 
     // Puts the body into the world with flags, mass and filter matching its settings. Bullet
-    // reads most of them only when a body is added, so every change goes through here.
+    // reads most of them only when a body is added, so every change goes through here. A dynamic
+    // body keeps its velocities; the others are stopped.
     void Insert(Body& b) {
         btRigidBody& r = *b.rigid;
         if (r.isInWorld()) world.removeRigidBody(&r);
@@ -443,12 +444,7 @@ void PhysicsWorld::SetUseGravity(BodyId id, bool useGravity) {
     Impl::Body* b = impl_->Find(id);
     if (!b || b->useGravity == useGravity) return;
     b->useGravity = useGravity;
-    const btVector3 v = b->rigid->getLinearVelocity(), w = b->rigid->getAngularVelocity();
     impl_->Insert(*b);
-    if (b->motion == BodyMotion::Dynamic) {
-        b->rigid->setLinearVelocity(v);
-        b->rigid->setAngularVelocity(w);
-    }
 }
 
 void PhysicsWorld::SetLayer(BodyId id, int layer) {
@@ -460,12 +456,7 @@ void PhysicsWorld::SetLayer(BodyId id, int layer) {
         return;
     }
     b->layer = layer;
-    const btVector3 v = b->rigid->getLinearVelocity(), w = b->rigid->getAngularVelocity();
     impl_->Insert(*b);
-    if (b->motion == BodyMotion::Dynamic) {
-        b->rigid->setLinearVelocity(v);
-        b->rigid->setAngularVelocity(w);
-    }
 }
 
 int PhysicsWorld::GetLayer(BodyId id) const {
@@ -552,13 +543,7 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
         impl_->layerMasks[b] &= ~(1u << a);
     }
     for (auto& body : impl_->bodies) {
-        if (!body.alive || (body.layer != a && body.layer != b)) continue;
-        const btVector3 v = body.rigid->getLinearVelocity(), w = body.rigid->getAngularVelocity();
-        impl_->Insert(body);
-        if (body.motion == BodyMotion::Dynamic) {
-            body.rigid->setLinearVelocity(v);
-            body.rigid->setAngularVelocity(w);
-        }
+        if (body.alive && (body.layer == a || body.layer == b)) impl_->Insert(body);
     }
 }
 

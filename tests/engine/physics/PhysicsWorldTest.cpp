@@ -226,7 +226,10 @@ TEST(PhysicsWorld, KinematicBodyWaitsUntilReleased) {
     world.SetLinearVelocity(id, {0, -1, 0});
     Simulate(world, 1.0f);
     EXPECT_NEAR(world.GetPose(id).position.y, 3.0f, 0.03f);  // constant speed, no gravity
+    // Changing gravity or layer keeps the body moving as it was.
     world.SetUseGravity(id, true);
+    world.SetLayer(id, 6);
+    EXPECT_NEAR(world.GetLinearVelocity(id).y, -1.0f, 1e-5f);
     Simulate(world, 0.5f);
     EXPECT_LT(world.GetLinearVelocity(id).y, -4.0f);
 }
