@@ -6,8 +6,9 @@
 namespace eng {
 
 namespace {
+// Never destroyed: casters of a process-wide scene unregister while statics are torn down.
 std::vector<BaseRaycaster*>& Registry() {
-    static std::vector<BaseRaycaster*> list;
+    static std::vector<BaseRaycaster*>& list = *new std::vector<BaseRaycaster*>;
     return list;
 }
 void Remove(BaseRaycaster* caster) {

@@ -13,8 +13,9 @@ namespace eng {
 
 namespace {
 
+// Never destroyed: systems of a process-wide scene unregister while statics are torn down.
 std::vector<EventSystem*>& Registry() {
-    static std::vector<EventSystem*> list;
+    static std::vector<EventSystem*>& list = *new std::vector<EventSystem*>;
     return list;
 }
 void Remove(EventSystem* system) {

@@ -363,6 +363,13 @@ std::size_t PhysicsWorld::BodyCount() const { return impl_->aliveCount; }
 void PhysicsWorld::SetPose(BodyId id, const glm::vec3& position, const glm::quat& rotation) {
     Impl::Body* b = impl_->Find(id);
     if (!b) return;
+    // A NaN pose would poison the broadphase and every body that touches this one.
+    if (!std::isfinite(position.x + position.y + position.z) ||
+        !std::isfinite(rotation.x + rotation.y + rotation.z + rotation.w) ||
+        glm::length(rotation) < 1e-6f) {
+        Log::Warning("PhysicsWorld: a body was given a non-finite pose; it stays where it was");
+        return;
+    }
     const btTransform pose(ToBt(glm::normalize(rotation)), ToBt(position));
     b->rigid->setWorldTransform(pose);
     b->rigid->setInterpolationWorldTransform(pose);

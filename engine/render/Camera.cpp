@@ -14,8 +14,9 @@
 namespace eng {
 
 namespace {
+// Never destroyed: cameras of a process-wide scene unregister while statics are torn down.
 std::vector<Camera*>& Registry() {
-    static std::vector<Camera*> cameras;
+    static std::vector<Camera*>& cameras = *new std::vector<Camera*>;
     return cameras;
 }
 glm::ivec2& Screen() {

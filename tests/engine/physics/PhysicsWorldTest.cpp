@@ -2,6 +2,8 @@
 // ids, moving bodies and piling in a bowl, ticked at the fixed step by hand.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Log.h"
@@ -247,6 +249,11 @@ TEST(PhysicsWorld, StaleIdsAreRefusedAfterTheSlotIsReused) {
     EXPECT_TRUE(world.IsAlive(second));
     EXPECT_FLOAT_EQ(world.GetPose(second).position.x, 5.0f);
     EXPECT_EQ(world.BodyCount(), 1u);
+
+    LogCapture log;
+    world.SetPose(second, {std::nanf(""), 0, 0}, glm::quat(1, 0, 0, 0));
+    EXPECT_FLOAT_EQ(world.GetPose(second).position.x, 5.0f);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "non-finite pose"));
 }
 
 TEST(PhysicsWorld, MalformedShapesAreRefusedWithTheFault) {
