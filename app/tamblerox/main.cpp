@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AppOptions.h"
+#include "DemoHud.h"
 #include "DemoScene.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/AppLoop.h"
@@ -17,6 +18,7 @@
 #include "engine/platform/FrameStats.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/render/UIDrawSource.h"
 #include "engine/scene/Scene.h"
 
 namespace {
@@ -50,6 +52,8 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
 
+    // Before the platform, which unhooks itself from the loop when it goes.
+    eng::AppLoop loop;
     eng::PlatformDesc desc;
     desc.headless = options.headless;
     desc.headlessSize = options.size;
@@ -64,12 +68,13 @@ int main(int argc, char** argv) {
     }
 
     eng::RegisterRenderComponents();
-    eng::AppLoop loop;
     eng::Scene& scene = eng::Scene::Active();
     loop.Hook(eng::FramePhase::Update, "scene update", [&] { scene.Update(eng::Time::DeltaTime()); });
     loop.Hook(eng::FramePhase::LateUpdate, "scene late update", [&] { scene.LateUpdate(eng::Time::DeltaTime()); });
     loop.Hook(eng::FramePhase::EndOfFrame, "destroy", [&] { scene.FlushDestroyed(); });
     BuildDemoScene(scene, eng::AssetDatabase::Default());
+    DemoHud hud(eng::AssetDatabase::Default());
+    auto hudRegistration = eng::UIDrawSources::Register(hud);
     platform->Attach(loop);
 
     int exitCode = 0;
@@ -108,5 +113,6 @@ int main(int argc, char** argv) {
     loop.Run();
     loop.Shutdown();
     scene.Clear();
+    platform.reset();
     return exitCode;
 }
