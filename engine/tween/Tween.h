@@ -60,7 +60,8 @@ public:
     float Elapsed() const { return static_cast<float>(elapsed_); }
 
     // Stops the tween. With `complete`, it first jumps to its end state and its completion
-    // callback runs; without, it stays where it is and the callback never runs.
+    // callback runs; without, it stays where it is and the callback never runs. From inside the
+    // tween's own update (a sequence callback killing its sequence) it always stops uncompleted.
     void Kill(bool complete = false);
 
     // Advances by `dt` seconds; false once the tween has finished (completed or stopped).
