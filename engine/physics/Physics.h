@@ -14,6 +14,7 @@
 #include "engine/core/AppLoop.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/render/Camera.h"
 
 namespace eng {
 
@@ -77,6 +78,17 @@ public:
         const glm::vec3& origin, const glm::vec3& direction,
         float maxDistance = std::numeric_limits<float>::infinity(),
         std::uint32_t layerMask = kAllLayers, bool hitTriggers = true);
+    // The same along a camera ray (Camera::ScreenPointToRay).
+    static std::optional<RaycastHit> Raycast(
+        const Ray& ray, float maxDistance = std::numeric_limits<float>::infinity(),
+        std::uint32_t layerMask = kAllLayers, bool hitTriggers = true) {
+        return Raycast(ray.origin, ray.direction, maxDistance, layerMask, hitTriggers);
+    }
+    static std::vector<RaycastHit> RaycastAll(
+        const Ray& ray, float maxDistance = std::numeric_limits<float>::infinity(),
+        std::uint32_t layerMask = kAllLayers, bool hitTriggers = true) {
+        return RaycastAll(ray.origin, ray.direction, maxDistance, layerMask, hitTriggers);
+    }
     static void Simulate(float dt = PhysicsWorld::kFixedStep);
     static void SyncTransforms();
     static void SetGravity(const glm::vec3& gravity);

@@ -1,10 +1,12 @@
 // An infinite plane for ray picking (the drag plane of a held object, a floor): plain math on GLM,
-// no physics world needed.
+// no physics world needed; takes the camera's rays.
 #pragma once
 
 #include <optional>
 
 #include <glm/glm.hpp>
+
+#include "engine/render/Camera.h"
 
 namespace eng {
 
@@ -26,6 +28,7 @@ struct Plane {
     // Distance along `direction` (normalised here) from `origin` to the plane, or nothing when the
     // ray runs parallel to it or the plane lies behind the origin. Either side of the plane counts.
     std::optional<float> Raycast(const glm::vec3& origin, const glm::vec3& direction) const;
+    std::optional<float> Raycast(const Ray& ray) const { return Raycast(ray.origin, ray.direction); }
 };
 
 }  // namespace eng

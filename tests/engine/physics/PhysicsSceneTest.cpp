@@ -42,7 +42,7 @@ TEST_F(PhysicsSceneTest, RayHitsTheNearestColliderAndReportsItsObject) {
     EXPECT_EQ(hit->gameObject(), &near);
     EXPECT_NEAR(hit->point.z, -3.5f, 1e-4f);
     EXPECT_NEAR(hit->distance, 3.5f, 1e-4f);
-    const auto all = Physics::RaycastAll({0, 0, 0}, {0, 0, -1});
+    const auto all = Physics::RaycastAll(Ray{{0, 0, 0}, {0, 0, -1}});
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[1].gameObject(), &far);
 }

@@ -27,9 +27,10 @@ TEST(Plane, DragPlaneIsHitFromAboveAndBelow) {
             EXPECT_NEAR(*enter, *c.enter, 1e-5f);
         }
     }
-    const auto slanted = plane.Raycast({0, 10, 10}, {0, -1, -1});
+    const Ray ray{{0, 10, 10}, glm::normalize(glm::vec3(0, -1, -1))};
+    const auto slanted = plane.Raycast(ray);
     ASSERT_TRUE(slanted);
-    const glm::vec3 hit = glm::vec3(0, 10, 10) + glm::normalize(glm::vec3(0, -1, -1)) * *slanted;
+    const glm::vec3 hit = ray.GetPoint(*slanted);
     EXPECT_NEAR(hit.y, 3.5f, 1e-4f);
     EXPECT_NEAR(hit.z, 3.5f, 1e-4f);
 }
