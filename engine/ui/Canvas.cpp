@@ -1,0 +1,244 @@
+// Canvas placement, the ordering walk and draw data. Relies on Camera for the camera mode, on
+// CanvasScaler for the interface frame and on UIDrawSources to reach the renderer.
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+
+namespace eng {
+
+namespace {
+
+std::vector<Canvas*>& Enabled() {
+    static std::vector<Canvas*> list;
+    return list;
+}
+
+// The renderer asks one source for all canvases; it exists while any canvas is enabled.
+class CanvasDrawSource final : public UIDrawSource {
+public:
+    void BuildUI(UIDrawList& list, glm::ivec2 size) override { Canvas::BuildAll(list, size); }
+};
+struct DrawSourceSlot {
+    CanvasDrawSource source;
+    UIDrawSources::Registration registration;
+};
+std::unique_ptr<DrawSourceSlot>& DrawSource() {
+    static std::unique_ptr<DrawSourceSlot> slot;
+    return slot;
+}
+
+glm::vec4 Intersect(const glm::vec4& a, const glm::vec4& b) {
+    return {std::max(a.x, b.x), std::max(a.y, b.y), std::min(a.z, b.z), std::min(a.w, b.w)};
+}
+
+Canvas* EnabledCanvasOn(const GameObject& object) {
+    for (const auto& component : object.Components()) {
+        auto* canvas = dynamic_cast<Canvas*>(component.get());
+        if (canvas && canvas->IsEnabled()) return canvas;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+struct Canvas::Walk {
+    Canvas* sorting = nullptr;
+    Canvas* owner = nullptr;
+    const Camera* camera = nullptr;
+    UIDrawList* out = nullptr;
+    int* depth = nullptr;
+    CanvasGroup::Effect group;
+    glm::vec4 clip = kNoClip;
+};
+
+Canvas::Canvas(const CanvasDesc& desc) : desc_(desc) {}
+
+Canvas::~Canvas() {
+    auto& list = Enabled();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+const std::vector<Canvas*>& Canvas::All() { return Enabled(); }
+
+void Canvas::Awake() {
+    if (!dynamic_cast<RectTransform*>(&transform())) gameObject().AddComponent<RectTransform>();
+}
+
+void Canvas::OnEnable() {
+    Enabled().push_back(this);
+    if (!DrawSource()) {
+        auto slot = std::make_unique<DrawSourceSlot>();
+        slot->registration = UIDrawSources::Register(slot->source);
+        DrawSource() = std::move(slot);
+    }
+}
+
+void Canvas::OnDisable() {
+    auto& list = Enabled();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    if (list.empty()) DrawSource().reset();
+    graphics_.clear();
+}
+
+bool Canvas::IsRootCanvas() const {
+    for (const GameObject* node = gameObject().Parent(); node; node = node->Parent())
+        if (EnabledCanvasOn(*node)) return false;
+    return true;
+}
+
+Canvas* Canvas::RootCanvas() {
+    Canvas* root = this;
+    for (const GameObject* node = gameObject().Parent(); node; node = node->Parent())
+        if (Canvas* c = EnabledCanvasOn(*node)) root = c;
+    return root;
+}
+
+Canvas* Canvas::SortingCanvas() {
+    if (desc_.overrideSorting) return this;
+    for (const GameObject* node = gameObject().Parent(); node; node = node->Parent()) {
+        Canvas* c = EnabledCanvasOn(*node);
+        if (c && (c->desc_.overrideSorting || c->IsRootCanvas())) return c;
+    }
+    return this;
+}
+
+int Canvas::EffectiveSortingOrder() { return SortingCanvas()->desc_.sortingOrder; }
+
+Camera* Canvas::EventCamera() {
+    Canvas* root = RootCanvas();
+    if (root->desc_.renderMode != RenderMode::ScreenSpaceCamera) return nullptr;
+    Camera* camera = root->desc_.worldCamera.Get();
+    return camera && camera->IsActiveAndEnabled() ? camera : nullptr;
+}
+
+float Canvas::ScaleFactor() { return RootCanvas()->scaleFactor_; }
+
+void Canvas::PlaceRoot(glm::vec2 screen) {
+    auto* scaler = gameObject().GetComponent<CanvasScaler>();
+    scaleFactor_ = scaler && scaler->IsEnabled() ? scaler->ScaleFactor(screen) : 1.0f;
+    auto* rect = dynamic_cast<RectTransform*>(&transform());
+    if (!rect) return;
+    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetSizeDelta(screen / scaleFactor_);
+
+    glm::vec3 position{screen * 0.5f, 0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float worldScale = scaleFactor_;
+    if (Camera* camera = EventCamera()) {
+        const Transform& eye = camera->transform();
+        const Rect pixels = camera->PixelRect();
+        const float d = desc_.planeDistance;
+        const float unitsPerPixel =
+            pixels.height <= 0.0f ? 1.0f
+            : camera->IsOrthographic()
+                ? 2.0f * camera->OrthographicSize() / pixels.height
+                : 2.0f * d * std::tan(glm::radians(camera->FieldOfView()) * 0.5f) / pixels.height;
+        position = eye.Position() + eye.Forward() * d;
+        rotation = eye.Rotation();
+        worldScale = unitsPerPixel * scaleFactor_;
+    }
+    Transform& t = transform();
+    if (glm::any(glm::greaterThan(glm::abs(t.Position() - position), glm::vec3(1e-4f)))) t.SetPosition(position);
+    if (t.Rotation() != rotation) t.SetRotation(rotation);
+    glm::vec3 local(worldScale);
+    if (const Transform* parent = t.Parent()) local /= glm::max(parent->LossyScale(), glm::vec3(1e-12f));
+    if (t.LocalScale() != local) t.SetLocalScale(local);
+}
+
+void Canvas::Refresh() { Rebuild(Camera::ScreenSize(), nullptr); }
+
+void Canvas::Rebuild(glm::ivec2 screen, UIDrawList* out) {
+    RootCanvas()->PlaceRoot(glm::vec2(screen));
+    Canvas* sorting = SortingCanvas();
+    Walk walk;
+    int depth = 0;
+    walk.sorting = sorting;
+    walk.owner = sorting;
+    walk.camera = EventCamera();
+    walk.out = out;
+    walk.depth = &depth;
+    if (const GameObject* parent = sorting->gameObject().Parent()) {
+        walk.group = CanvasGroup::Of(*parent);
+        for (const GameObject* node = parent; node; node = node->Parent()) {
+            auto* mask = node->GetComponent<RectMask>();
+            if (mask && mask->IsActiveAndEnabled()) walk.clip = Intersect(walk.clip, mask->ScreenClip(walk.camera));
+        }
+    }
+    sorting->graphics_.clear();
+    if (out) out->BeginCanvas(sorting->desc_.sortingOrder);
+    sorting->Visit(sorting->gameObject(), walk);
+}
+
+void Canvas::Visit(GameObject& object, Walk& walk) {
+    if (!object.IsActiveInHierarchy()) return;
+    Walk here = walk;
+    if (Canvas* canvas = EnabledCanvasOn(object); canvas && canvas != walk.sorting) {
+        if (canvas->desc_.overrideSorting) return;  // draws on its own order
+        here.owner = canvas;
+        canvas->graphics_.clear();
+    }
+    here.group = CanvasGroup::Apply(object, walk.group);
+    auto* mask = object.GetComponent<RectMask>();
+    if (mask && mask->IsEnabled()) here.clip = Intersect(here.clip, mask->ScreenClip(here.camera));
+    for (const auto& component : object.Components()) {
+        auto* graphic = dynamic_cast<Graphic*>(component.get());
+        if (graphic && graphic->IsActiveAndEnabled()) Emit(*graphic, here);
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) Visit(object.GetChild(i), here);
+}
+
+void Canvas::Emit(Graphic& graphic, Walk& walk) {
+    graphic.depth_ = (*walk.depth)++;
+    graphic.groupAlpha_ = walk.group.alpha;
+    graphic.clip_ = walk.clip;
+    graphic.culled_ = false;
+    walk.owner->graphics_.push_back(&graphic);
+    const RectTransform* rect = graphic.rectTransform();
+    if (!rect) return;
+    if (walk.clip != kNoClip) {
+        glm::vec2 lo(1e30f), hi(-1e30f);
+        for (const glm::vec3& corner : rect->GetWorldCorners()) {
+            const glm::vec2 p = RectTransform::WorldToScreenPoint(walk.camera, corner);
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        graphic.culled_ = hi.x <= walk.clip.x || hi.y <= walk.clip.y || lo.x >= walk.clip.z || lo.y >= walk.clip.w;
+    }
+    if (!walk.out || graphic.culled_) return;
+    const glm::vec4 color = graphic.DrawColor();
+    if (color.a <= 0.0f) return;
+
+    const glm::mat4& toWorld = rect->LocalToWorldMatrix();
+    auto toScreen = [&](glm::vec2 local) {
+        return RectTransform::WorldToScreenPoint(walk.camera, glm::vec3(toWorld * glm::vec4(local, 0.0f, 1.0f)));
+    };
+    const float pixelsPerUnit = glm::length(toScreen({1.0f, 0.0f}) - toScreen({0.0f, 0.0f}));
+    scratch_.Clear();
+    graphic.BuildGeometry(scratch_, rect->GetRect(), color, pixelsPerUnit);
+    for (const auto& canvas : scratch_.Canvases()) {
+        for (UIQuad quad : canvas.quads) {
+            for (UIVertex& v : quad.v) v.position = toScreen(v.position);
+            quad.clip = walk.clip;
+            walk.out->AddQuad(std::move(quad));
+        }
+    }
+}
+
+void Canvas::BuildAll(UIDrawList& list, glm::ivec2 screen) {
+    // Copied: a rebuild never enables canvases, but keep the loop safe against it.
+    const std::vector<Canvas*> canvases = Enabled();
+    for (Canvas* canvas : canvases)
+        if (canvas->SortingCanvas() == canvas) canvas->Rebuild(screen, &list);
+}
+
+}  // namespace eng

@@ -1,0 +1,99 @@
+// A canvas: the root of a tree of UI graphics that it lays out on the screen (overlay, or in
+// front of a camera), orders (hierarchy order gives each graphic its depth) and turns into draw
+// data for the renderer. A canvas inside another one belongs to its sorting unless it overrides
+// sorting; then it draws, and is hit-tested, on its own sorting order. Main thread only.
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/Camera.h"
+#include "engine/render/UIDrawList.h"
+#include "engine/render/UIDrawSource.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/WeakRef.h"
+
+namespace eng {
+
+class Graphic;
+class RectTransform;
+
+enum class RenderMode {
+    ScreenSpaceOverlay,  // world units are pixels; no camera
+    ScreenSpaceCamera,   // a plane facing the camera at planeDistance; overlay while no camera
+};
+
+struct CanvasDesc {
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    WeakRef<Camera> worldCamera;
+    float planeDistance = 100.0f;
+    int sortingOrder = 0;
+    bool overrideSorting = false;  // nested canvases only; a root canvas always sorts itself
+};
+
+class Canvas final : public Component {
+public:
+    explicit Canvas(const CanvasDesc& desc = {});
+    ~Canvas() override;
+
+    RenderMode Mode() const { return desc_.renderMode; }
+    void SetRenderMode(RenderMode mode) { desc_.renderMode = mode; }
+    Camera* WorldCamera() const { return desc_.worldCamera.Get(); }
+    void SetWorldCamera(Camera* camera) { desc_.worldCamera = camera; }
+    float PlaneDistance() const { return desc_.planeDistance; }
+    void SetPlaneDistance(float distance) { desc_.planeDistance = distance; }
+    int SortingOrder() const { return desc_.sortingOrder; }
+    void SetSortingOrder(int order) { desc_.sortingOrder = order; }
+    bool OverrideSorting() const { return desc_.overrideSorting; }
+    void SetOverrideSorting(bool override) { desc_.overrideSorting = override; }
+
+    // No canvas above it (among active ancestors).
+    bool IsRootCanvas() const;
+    Canvas* RootCanvas();
+    // The canvas whose sorting this one draws in: itself when root or overriding.
+    Canvas* SortingCanvas();
+    // The sorting order it draws and is hit-tested at.
+    int EffectiveSortingOrder();
+    // The camera the canvas is seen through, or nullptr for overlay (its root's camera).
+    Camera* EventCamera();
+    // Pixels per interface unit of the root canvas (its CanvasScaler, else 1) after the last
+    // placement.
+    float ScaleFactor();
+
+    // Places the root canvas for a `screen` of pixels (its rectangle becomes the interface frame)
+    // and walks the sorting canvas's tree: depth, clip, culling and group alpha for every active
+    // graphic, and each canvas's graphic list. With `out`, appends the draw data too (one
+    // UIDrawList canvas at EffectiveSortingOrder()). Ray casters and the renderer call it.
+    void Rebuild(glm::ivec2 screen, UIDrawList* out = nullptr);
+    // Rebuild at Camera::ScreenSize() without draw data (ray casters call it before hit tests).
+    void Refresh();
+
+    // Graphics that belong to this canvas (this one is their nearest canvas), in hierarchy order,
+    // as of the last rebuild of its sorting canvas.
+    const std::vector<Graphic*>& Graphics() const { return graphics_; }
+
+    // Enabled canvases in the order they were enabled.
+    static const std::vector<Canvas*>& All();
+    // Appends every sorting canvas's draw data (the renderer's UI draw source calls this).
+    static void BuildAll(UIDrawList& list, glm::ivec2 screen);
+
+protected:
+    // Gives the object a RectTransform when it has a plain one.
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    struct Walk;
+    void PlaceRoot(glm::vec2 screen);
+    void Visit(GameObject& object, Walk& walk);
+    void Emit(Graphic& graphic, Walk& walk);
+
+    CanvasDesc desc_;
+    float scaleFactor_ = 1.0f;
+    std::vector<Graphic*> graphics_;
+    UIDrawList scratch_;
+};
+
+}  // namespace eng

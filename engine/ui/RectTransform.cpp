@@ -1,0 +1,181 @@
+// Anchoring math and screen-to-rectangle conversions of RectTransform.
+#include "engine/ui/RectTransform.h"
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+
+namespace eng {
+
+RectTransform::RectTransform() = default;
+
+RectTransform::RectTransform(const RectTransformDesc& desc) : pending_(true), desc_(desc) {}
+
+void RectTransform::Awake() { EnsureApplied(); }
+
+void RectTransform::EnsureApplied() const {
+    if (!pending_) return;
+    // Before the object carries this transform there is no parent to anchor against.
+    if (&gameObject().transform() != this) return;
+    pending_ = false;
+    if (auto* parent = dynamic_cast<const RectTransform*>(Parent())) parent->EnsureApplied();
+    auto* self = const_cast<RectTransform*>(this);
+    self->anchorMin_ = desc_.anchorMin;
+    self->anchorMax_ = desc_.anchorMax;
+    self->pivot_ = desc_.pivot;
+    self->sizeDelta_ = desc_.sizeDelta;
+    const glm::vec2 at = AnchorReference() + desc_.anchoredPosition;
+    self->SetLocal({at, desc_.z}, EulerToQuat(desc_.rotation), desc_.scale);
+}
+
+Rect RectTransform::ParentRect() const {
+    if (auto* parent = dynamic_cast<const RectTransform*>(Parent())) return parent->GetRect();
+    return {};
+}
+
+glm::vec2 RectTransform::AnchorReference() const {
+    const Rect p = ParentRect();
+    const glm::vec2 size{p.width, p.height};
+    return glm::vec2{p.x, p.y} + size * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
+}
+
+glm::vec2 RectTransform::AnchorMin() const {
+    EnsureApplied();
+    return anchorMin_;
+}
+glm::vec2 RectTransform::AnchorMax() const {
+    EnsureApplied();
+    return anchorMax_;
+}
+glm::vec2 RectTransform::Pivot() const {
+    EnsureApplied();
+    return pivot_;
+}
+glm::vec2 RectTransform::SizeDelta() const {
+    EnsureApplied();
+    return sizeDelta_;
+}
+
+glm::vec2 RectTransform::AnchoredPosition() const {
+    EnsureApplied();
+    return glm::vec2(LocalPosition()) - AnchorReference();
+}
+
+glm::vec2 RectTransform::Size() const {
+    EnsureApplied();
+    const Rect p = ParentRect();
+    return glm::vec2{p.width, p.height} * (anchorMax_ - anchorMin_) + sizeDelta_;
+}
+
+Rect RectTransform::GetRect() const {
+    const glm::vec2 size = Size();
+    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+namespace {
+// Child rectangles with their anchored positions, parents before children.
+void Snapshot(const Transform& parent, std::vector<std::pair<RectTransform*, glm::vec2>>& out) {
+    for (std::size_t i = 0; i < parent.ChildCount(); ++i) {
+        auto* child = dynamic_cast<RectTransform*>(&parent.GetChild(i));
+        if (!child) continue;
+        out.emplace_back(child, child->AnchoredPosition());
+        Snapshot(*child, out);
+    }
+}
+}  // namespace
+
+template <class F>
+void RectTransform::ChangeRect(F&& change) {
+    EnsureApplied();
+    const glm::vec2 own = AnchoredPosition();
+    std::vector<std::pair<RectTransform*, glm::vec2>> kept;
+    Snapshot(*this, kept);
+    change();
+    SetLocalPosition({AnchorReference() + own, LocalPosition().z});
+    // Sizes that follow ours through stretched anchors changed with it; positions are re-derived.
+    for (auto& [child, position] : kept) child->SetAnchoredPosition(position);
+}
+
+void RectTransform::SetAnchorMin(glm::vec2 anchor) {
+    if (!pending_ && anchor == anchorMin_) return;
+    ChangeRect([&] { anchorMin_ = anchor; });
+}
+void RectTransform::SetAnchorMax(glm::vec2 anchor) {
+    if (!pending_ && anchor == anchorMax_) return;
+    ChangeRect([&] { anchorMax_ = anchor; });
+}
+void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
+    if (!pending_ && min == anchorMin_ && max == anchorMax_) return;
+    ChangeRect([&] {
+        anchorMin_ = min;
+        anchorMax_ = max;
+    });
+}
+void RectTransform::SetPivot(glm::vec2 pivot) {
+    if (!pending_ && pivot == pivot_) return;
+    ChangeRect([&] { pivot_ = pivot; });
+}
+void RectTransform::SetSizeDelta(glm::vec2 sizeDelta) {
+    if (!pending_ && sizeDelta == sizeDelta_) return;
+    ChangeRect([&] { sizeDelta_ = sizeDelta; });
+}
+void RectTransform::SetSize(glm::vec2 size) {
+    EnsureApplied();
+    const Rect p = ParentRect();
+    SetSizeDelta(size - glm::vec2{p.width, p.height} * (anchorMax_ - anchorMin_));
+}
+
+void RectTransform::SetAnchoredPosition(glm::vec2 position) {
+    EnsureApplied();
+    const glm::vec2 at = AnchorReference() + position;
+    if (glm::vec2(LocalPosition()) == at) return;
+    SetLocalPosition({at, LocalPosition().z});
+}
+
+std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
+    const Rect r = GetRect();
+    return {TransformPoint({r.x, r.y, 0.0f}), TransformPoint({r.x + r.width, r.y, 0.0f}),
+            TransformPoint({r.x + r.width, r.y + r.height, 0.0f}), TransformPoint({r.x, r.y + r.height, 0.0f})};
+}
+
+bool RectTransform::ScreenPointToWorldPoint(glm::vec2 screen, const Camera* camera, glm::vec3& world) const {
+    EnsureApplied();
+    glm::vec3 origin{screen, 0.0f};
+    glm::vec3 direction{0.0f, 0.0f, 1.0f};
+    if (camera) {
+        const Ray ray = camera->ScreenPointToRay(screen);
+        origin = ray.origin;
+        direction = ray.direction;
+    }
+    const glm::vec3 normal = Forward();
+    const float facing = glm::dot(normal, direction);
+    if (std::abs(facing) < 1e-6f) return false;
+    const float distance = glm::dot(normal, Position() - origin) / facing;
+    // An overlay's "ray" is the line through the pixel, so either side of z = 0 meets it.
+    if (camera && distance < 0.0f) return false;
+    world = origin + direction * distance;
+    return true;
+}
+
+bool RectTransform::ScreenPointToLocalPoint(glm::vec2 screen, const Camera* camera, glm::vec2& local) const {
+    glm::vec3 world;
+    if (!ScreenPointToWorldPoint(screen, camera, world)) return false;
+    local = glm::vec2(InverseTransformPoint(world));
+    return true;
+}
+
+bool RectTransform::ContainsScreenPoint(glm::vec2 screen, const Camera* camera) const {
+    glm::vec2 local;
+    if (!ScreenPointToLocalPoint(screen, camera, local)) return false;
+    const Rect r = GetRect();
+    return local.x >= r.x && local.x <= r.x + r.width && local.y >= r.y && local.y <= r.y + r.height;
+}
+
+glm::vec2 RectTransform::WorldToScreenPoint(const Camera* camera, const glm::vec3& world) {
+    if (!camera) return glm::vec2(world);
+    return glm::vec2(camera->WorldToScreenPoint(world));
+}
+
+}  // namespace eng

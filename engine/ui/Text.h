@@ -1,0 +1,101 @@
+// UTF-8 text in its rectangle: font, size in interface units, colour, one of nine alignments,
+// wrapping or running over horizontally, truncating or running over vertically. Glyphs are
+// rasterised at the on-screen pixel size (so text stays sharp on any scale) by the render
+// module's Font; the layout is cached until the text, size, width or glyph atlas changes.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/Font.h"
+#include "engine/ui/Graphic.h"
+
+namespace eng {
+
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
+};
+enum class HorizontalWrapMode { Wrap, Overflow };
+enum class VerticalWrapMode { Truncate, Overflow };
+
+struct TextDesc {
+    glm::vec4 color{0.196f, 0.196f, 0.196f, 1.0f};
+    bool raycastTarget = true;
+    std::string text;
+    std::shared_ptr<const Font> font;  // none: Text::DefaultFont()
+    int fontSize = 14;
+    float lineSpacing = 1.0f;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+    VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+};
+
+class Text final : public Graphic {
+public:
+    explicit Text(const TextDesc& desc = {});
+
+    const std::string& GetText() const { return text_; }
+    void SetText(std::string text) { text_ = std::move(text); }
+    const std::shared_ptr<const Font>& GetFont() const { return font_; }
+    void SetFont(std::shared_ptr<const Font> font) { font_ = std::move(font); }
+    int FontSize() const { return fontSize_; }
+    void SetFontSize(int size) { fontSize_ = size > 0 ? size : 1; }
+    float LineSpacing() const { return lineSpacing_; }
+    void SetLineSpacing(float spacing) { lineSpacing_ = spacing; }
+    TextAnchor Alignment() const { return alignment_; }
+    void SetAlignment(TextAnchor alignment) { alignment_ = alignment; }
+    HorizontalWrapMode HorizontalOverflow() const { return horizontalOverflow_; }
+    void SetHorizontalOverflow(HorizontalWrapMode mode) { horizontalOverflow_ = mode; }
+    VerticalWrapMode VerticalOverflow() const { return verticalOverflow_; }
+    void SetVerticalOverflow(VerticalWrapMode mode) { verticalOverflow_ = mode; }
+
+    // The font texts without one of their own use (the app sets it at start-up).
+    static void SetDefaultFont(std::shared_ptr<const Font> font);
+    static const std::shared_ptr<const Font>& DefaultFont();
+
+    // The size the text takes, in interface units, laid out at `pixelsPerUnit` (wrapping at the
+    // rectangle's width when it wraps). Zero without a font.
+    glm::vec2 PreferredSize(float pixelsPerUnit = 1.0f) const;
+    // Lines of the last layout (0 before the first draw or without a font).
+    int LineCount() const { return layout_.lineCount; }
+
+    void BuildGeometry(UIDrawList& list, const Rect& rect, const glm::vec4& color,
+                       float pixelsPerUnit) const override;
+
+private:
+    const Font* UsedFont() const;
+    // Lays out for `width` units (0: no wrapping) at `pixelsPerUnit`; cached.
+    const TextLayout& LayoutFor(float width, float pixelsPerUnit) const;
+
+    std::string text_;
+    std::shared_ptr<const Font> font_;
+    int fontSize_;
+    float lineSpacing_;
+    TextAnchor alignment_;
+    HorizontalWrapMode horizontalOverflow_;
+    VerticalWrapMode verticalOverflow_;
+
+    struct CacheKey {
+        std::string text;
+        const Font* font = nullptr;
+        int pixelSize = 0;
+        float maxWidth = 0.0f;
+        float lineSpacing = 0.0f;
+        TextAlign align = TextAlign::Left;
+        std::uint32_t generation = 0;
+        bool operator==(const CacheKey&) const = default;
+    };
+    mutable CacheKey key_;
+    mutable TextLayout layout_;
+    mutable bool warnedNoFont_ = false;
+};
+
+}  // namespace eng
