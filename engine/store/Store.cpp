@@ -43,7 +43,9 @@ std::filesystem::path Store::DefaultPath() {
 
 Store::Store(std::unique_ptr<StoreBackend> backend) : backend_(std::move(backend)) {
     assert(backend_ && "Store needs a backend: use Store::OpenMemory() for a store without a file");
-    values_ = backend_->LoadAll();
+    StoreContents loaded = backend_->LoadAll();
+    values_.reserve(loaded.size());
+    for (auto& [key, value] : loaded) values_.emplace(key, std::move(value));
 }
 
 Store::~Store() {

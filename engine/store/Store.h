@@ -9,12 +9,22 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "engine/store/StoreBackend.h"
 
 namespace eng {
 
 class AppLoop;
+
+// Hashes keys as views, so a look-up by string_view builds no string.
+struct StoreKeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const noexcept {
+        return std::hash<std::string_view>{}(key);
+    }
+};
+using StoreIndex = std::unordered_map<std::string, StoreValue, StoreKeyHash, std::equal_to<>>;
 
 class Store {
 public:
@@ -74,7 +84,8 @@ public:
     bool IsDirty() const { return !dirty_.empty(); }
     std::size_t DirtyCount() const { return dirty_.size(); }
     std::size_t KeyCount() const { return values_.size(); }
-    const StoreContents& Contents() const { return values_; }
+    // Every key with its value, in no particular order.
+    const StoreIndex& Contents() const { return values_; }
     // Successful transactions since open.
     std::size_t CommitCount() const { return commits_; }
     // False when this store plays from memory: nothing written outlives the process.
@@ -87,7 +98,7 @@ private:
     void Changed(std::string_view key, StoreValue value);
 
     std::unique_ptr<StoreBackend> backend_;
-    StoreContents values_;
+    StoreIndex values_;
     std::set<std::string, std::less<>> dirty_;
     std::size_t commits_ = 0;
     bool failing_ = false;  // warned about a failed write; quiet until one succeeds
