@@ -131,6 +131,14 @@ void ScrollRect::OnDrag(PointerEventData& data) {
 
 void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
 
+void ScrollRect::OnEnable() {
+    // Moves made before the first step (a jump on opening) count as changes.
+    if (RectTransform* c = Content()) {
+        previous_ = c->AnchoredPosition();
+        hasPrevious_ = true;
+    }
+}
+
 void ScrollRect::OnDisable() {
     dragging_ = false;
     velocity_ = glm::vec2(0.0f);

@@ -79,6 +79,7 @@ public:
 
 protected:
     void LateUpdate(float dt) override;
+    void OnEnable() override;
     void OnDisable() override;
     // The camera pointer positions are seen through (the enclosing canvas's), or nullptr.
     Camera* PointerCamera() const;
