@@ -101,7 +101,8 @@ void RegisterUIComponents(ComponentRegistry& registry) {
         .Field("color", &ImageDesc::color)
         .Field("raycastTarget", &ImageDesc::raycastTarget)
         .Field("sprite", &ImageDesc::sprite)
-        .Field("type", &ImageDesc::type,
+        // "type" names the component itself in a template.
+        .Field("imageType", &ImageDesc::type,
                EnumReader<ImageType>{
                    {"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Filled", ImageType::Filled}})
         .Field("fillMethod", &ImageDesc::fillMethod,
