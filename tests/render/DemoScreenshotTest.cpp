@@ -19,7 +19,9 @@ TEST(DemoScreenshot, WritesAPortraitPictureOfTheScene) {
     if (!fs::exists(exe)) GTEST_SKIP() << exe << " is not built";
     const fs::path out = fs::temp_directory_path() / "tbx_demo_shot.png";
     fs::remove(out);
-    const std::string command = "SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} '" + exe.string() +
+    // Under the sanitizer build the child's leak report would include what the software GL driver
+    // keeps until exit; the GL tests in this program still run with leak checks.
+    const std::string command = "ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} '" + exe.string() +
                                 "' --demo --size 270x480 --screenshot '" + out.string() + "' --data-dir '" +
                                 (fs::temp_directory_path() / "tbx_demo_data").string() + "' > /dev/null 2>&1";
     const int rc = std::system(command.c_str());
