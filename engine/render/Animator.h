@@ -34,9 +34,20 @@ public:
     static const Setter* Find(std::string_view property);
 };
 
+// What templates and code make an animator from.
+struct AnimatorDesc {
+    std::shared_ptr<const AnimatorController> controller;
+    bool unscaledTime = false;  // UI that animates while the game is paused
+};
+
 class Animator : public Component {
 public:
     enum class UpdateMode { Scaled, Unscaled };
+
+    Animator() = default;
+    explicit Animator(AnimatorDesc desc)
+        : controller_(std::move(desc.controller)),
+          updateMode_(desc.unscaledTime ? UpdateMode::Unscaled : UpdateMode::Scaled) {}
 
     void SetController(std::shared_ptr<const AnimatorController> controller);
     const AnimatorController* Controller() const { return controller_.get(); }

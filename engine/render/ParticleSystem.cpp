@@ -11,6 +11,9 @@
 #include <glm/gtc/constants.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 
 namespace eng {
@@ -191,7 +194,40 @@ std::optional<ParticleSystemDesc> ParticleSystemDesc::FromJson(const nlohmann::j
 
 void ParticleSystem::Awake() {
     rng_ = desc_.seed ? desc_.seed * 0x9E3779B97F4A7C15ull : NextSeed();
+    if (!desc_.texture.empty()) {
+        sprite_ = AssetDatabase::Default().Load<Sprite>(desc_.texture);
+        if (!sprite_)
+            Log::Warning("ParticleSystem on " + gameObject().Path() + ": sprite \"" + desc_.texture +
+                         "\" not found; drawing soft dots");
+    }
     if (desc_.playOnAwake) Play();
+}
+
+void ParticleSystem::OnEnable() { drawRegistration_ = BillboardSources::Register(*this); }
+
+void ParticleSystem::OnDisable() { drawRegistration_ = {}; }
+
+void ParticleSystem::CollectBillboards(std::vector<BillboardBatch>& out) const {
+    if (particles_.empty()) return;
+    BillboardBatch batch;
+    batch.blend = desc_.blend == ParticleBlend::Additive ? BillboardBlend::Additive : BillboardBlend::Alpha;
+    glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};
+    if (sprite_) {
+        batch.texture = sprite_->texture;
+        uv = sprite_->uv;
+    }
+    const float scale = desc_.space == SimulationSpace::Local ? transform().LossyScale().x : 1.0f;
+    batch.billboards.reserve(particles_.size());
+    for (const auto& p : particles_) {
+        Billboard b;
+        b.position = WorldPosition(p);
+        b.size = glm::vec2(p.size * scale);
+        b.rotation = glm::radians(p.rotation);
+        b.color = p.color;
+        b.uv = uv;
+        batch.billboards.push_back(b);
+    }
+    out.push_back(std::move(batch));
 }
 
 void ParticleSystem::Update(float dt) { Simulate(dt); }

@@ -15,6 +15,7 @@
 #include <glm/vec4.hpp>
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/render/Billboard.h"
 #include "engine/scene/Component.h"
 
 namespace eng {
@@ -96,7 +97,10 @@ struct Particle {
     glm::vec4 color{1.0f};
 };
 
-class ParticleSystem : public Component {
+struct Sprite;
+
+// While active and enabled, the system hands its live particles to the renderer as billboards.
+class ParticleSystem : public Component, public BillboardSource {
 public:
     ParticleSystem() = default;
     explicit ParticleSystem(ParticleSystemDesc desc) : desc_(std::move(desc)) {}
@@ -127,8 +131,12 @@ public:
     // A particle's position in world space, whichever space it is simulated in.
     glm::vec3 WorldPosition(const Particle& particle) const;
 
+    void CollectBillboards(std::vector<BillboardBatch>& out) const override;
+
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update(float dt) override;
 
 private:
@@ -143,6 +151,8 @@ private:
     float emitCarry_ = 0.0f;
     std::vector<int> burstsDone_;
     std::uint64_t rng_ = 0;
+    std::shared_ptr<const Sprite> sprite_;
+    BillboardSources::Registration drawRegistration_;
 };
 
 }  // namespace eng

@@ -119,6 +119,31 @@ TEST(ParticleSystem, GravityPullsDownAndSizeFollowsItsCurve) {
     EXPECT_NEAR(p.size, p.startSize * 0.5f, 0.02f);
 }
 
+TEST(ParticleSystem, HandsLiveParticlesToTheRendererOnlyWhileActive) {
+    eng::Scene scene;
+    auto desc = Steady(0.0f);
+    desc.blend = eng::ParticleBlend::Additive;
+    desc.startLifetime = {5.0f, 5.0f};
+    auto& obj = scene.CreateObject("fx");
+    obj.transform().SetPosition({1, 2, 3});
+    auto& ps = obj.AddComponent<ParticleSystem>(desc);
+    ps.Emit(3);
+    auto collect = [] {
+        std::vector<eng::BillboardBatch> batches;
+        eng::BillboardSources::Collect(batches);
+        return batches;
+    };
+    auto batches = collect();
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_EQ(batches[0].blend, eng::BillboardBlend::Additive);
+    ASSERT_EQ(batches[0].billboards.size(), 3u);
+    EXPECT_NEAR(batches[0].billboards[0].position.y, 2.0f, 0.11f);  // emitted within the cone radius
+    obj.SetActive(false);
+    EXPECT_TRUE(collect().empty());
+    obj.SetActive(true);
+    EXPECT_EQ(collect().size(), 1u);
+}
+
 TEST(ParticleSystemDesc, ReadsJsonAndNamesTheBadField) {
     std::string error;
     auto good = ParticleSystemDesc::FromJson(nlohmann::json::parse(R"({
