@@ -1,0 +1,38 @@
+// Keeps a text control in the current language: remembers the text's key (and format arguments)
+// and shows it again on every LangChange message. Util::SetText attaches one; a template may
+// carry one with its `key` set. Relies on RefLanguage and the message bus.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/WeakRef.h"
+#include "engine/ui/Text.h"
+#include "game/core/BroadcastCallBack.h"
+
+class LangProxy : public eng::Component {
+public:
+    std::string key;                     // set on the control in a template (or scene)
+    std::string langKey;                 // the key in use
+    std::vector<std::string> langValue;  // format arguments; empty for plain text
+    bool isDynamic = false;              // true once code has set the text
+    eng::WeakRef<eng::Text> txt;
+
+    // Shows langKey (formatted with langValue, when it holds arguments) on the control.
+    void Refresh();
+
+protected:
+    // Finds the text control; unless code already set the text, takes `key` (or the control's
+    // current text) as the key and shows it; then listens for LangChange.
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void OnLangChange(const SendArgs& args);
+    bool listening_ = false;
+};
+
+// Registers the game's utility components ("LangProxy" with its field "key") with a registry.
+void RegisterUtilComponents(eng::ComponentRegistry& registry = eng::ComponentRegistry::Default());
