@@ -403,7 +403,7 @@ json ConsoleSession::Dispatch(const json& request) {
             throw RequestError("unknown operation \"" + name + "\"");
         }
     } else if (op == "bot_move") {
-        const auto move = LevelBot::ChooseMove(data, {});
+        const auto move = LevelBot::ChooseMove(data, LevelBot::Memory{});
         if (!move) {
             answer["move"] = nullptr;
         } else {

@@ -5,7 +5,9 @@
 // Needs the container created (the level in the model); single-threaded.
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "game/core/MoveItemArg.h"
@@ -37,8 +39,19 @@ public:
     // (without props). The level must be loaded (ChooseMagic or any later state but End).
     BotRun PlayLoadedLevel();
 
-    // The move the bot would make now, or nothing when no item can go anywhere.
-    static std::optional<MoveItemArg> ChooseMove(const LevelInfoData& data, const std::vector<MoveItemArg>& recent);
+    // What the bot remembers of a level: the last moves and how often it saw each front layout,
+    // so it does not shuffle the same items back and forth.
+    struct Memory {
+        std::vector<MoveItemArg> recent;
+        std::unordered_map<std::size_t, int> seen;
+    };
+
+    // The move the bot would make now, or nothing when no item can go anywhere. It looks at the
+    // front rows, the collectors' fronts and whether a drawer still has layers behind.
+    static std::optional<MoveItemArg> ChooseMove(const LevelInfoData& data, const Memory& memory);
+
+    // A hash of what the player sees: the open drawers' fronts and the collectors' fronts.
+    static std::size_t FrontHash(const LevelInfoData& data);
 
     // After a list of changes: one unlock call per removed item, then the refresh an opened
     // drawer triggers, then collecting a showing special or prop reward, as the scene does.
