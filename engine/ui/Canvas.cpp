@@ -12,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIComponentKind.h"
 
 namespace eng {
 
@@ -42,8 +43,9 @@ glm::vec4 Intersect(const glm::vec4& a, const glm::vec4& b) {
 
 Canvas* EnabledCanvasOn(const GameObject& object) {
     for (const auto& component : object.Components()) {
-        auto* canvas = dynamic_cast<Canvas*>(component.get());
-        if (canvas && canvas->IsEnabled()) return canvas;
+        if (KindOf(*component) != UIComponentKind::Canvas) continue;
+        auto* canvas = static_cast<Canvas*>(component.get());
+        if (canvas->IsEnabled()) return canvas;
     }
     return nullptr;
 }
@@ -70,7 +72,7 @@ Canvas::~Canvas() {
 const std::vector<Canvas*>& Canvas::All() { return Enabled(); }
 
 void Canvas::Awake() {
-    if (!dynamic_cast<RectTransform*>(&transform())) gameObject().AddComponent<RectTransform>();
+    if (!RectTransform::Of(&transform())) gameObject().AddComponent<RectTransform>();
 }
 
 void Canvas::OnEnable() {
@@ -125,7 +127,7 @@ float Canvas::ScaleFactor() { return RootCanvas()->scaleFactor_; }
 void Canvas::PlaceRoot(glm::vec2 screen) {
     auto* scaler = gameObject().GetComponent<CanvasScaler>();
     scaleFactor_ = scaler && scaler->IsEnabled() ? scaler->ScaleFactor(screen) : 1.0f;
-    auto* rect = dynamic_cast<RectTransform*>(&transform());
+    auto* rect = RectTransform::Of(&transform());
     if (!rect) return;
     rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rect->SetPivot({0.5f, 0.5f});
@@ -171,7 +173,7 @@ void Canvas::Rebuild(glm::ivec2 screen, UIDrawList* out) {
         walk.group = CanvasGroup::Of(*parent);
         for (const GameObject* node = parent; node; node = node->Parent()) {
             auto* mask = node->GetComponent<RectMask>();
-            if (mask && mask->IsActiveAndEnabled()) walk.clip = Intersect(walk.clip, mask->ScreenClip(walk.camera));
+            if (mask && mask->IsEnabled()) walk.clip = Intersect(walk.clip, mask->ScreenClip(walk.camera));
         }
     }
     sorting->graphics_.clear();
@@ -182,17 +184,24 @@ void Canvas::Rebuild(glm::ivec2 screen, UIDrawList* out) {
 void Canvas::Visit(GameObject& object, Walk& walk) {
     if (!object.IsActiveInHierarchy()) return;
     Walk here = walk;
-    if (Canvas* canvas = EnabledCanvasOn(object); canvas && canvas != walk.sorting) {
-        if (canvas->desc_.overrideSorting) return;  // draws on its own order
-        here.owner = canvas;
-        canvas->graphics_.clear();
+    for (const auto& component : object.Components()) {
+        const UIComponentKind kind = KindOf(*component);
+        if (kind == UIComponentKind::Canvas) {
+            auto* canvas = static_cast<Canvas*>(component.get());
+            if (!canvas->IsEnabled() || canvas == walk.sorting) continue;
+            if (canvas->desc_.overrideSorting) return;  // draws on its own order
+            here.owner = canvas;
+            canvas->graphics_.clear();
+        } else if (kind == UIComponentKind::RectMask && component->IsEnabled()) {
+            here.clip = Intersect(here.clip, static_cast<RectMask*>(component.get())->ScreenClip(here.camera));
+        }
     }
     here.group = CanvasGroup::Apply(object, walk.group);
-    auto* mask = object.GetComponent<RectMask>();
-    if (mask && mask->IsEnabled()) here.clip = Intersect(here.clip, mask->ScreenClip(here.camera));
+    // Groups and masks on an object apply to the graphics on that same object.
     for (const auto& component : object.Components()) {
-        auto* graphic = dynamic_cast<Graphic*>(component.get());
-        if (graphic && graphic->IsActiveAndEnabled()) Emit(*graphic, here);
+        if (KindOf(*component) != UIComponentKind::Graphic) continue;
+        auto* graphic = static_cast<Graphic*>(component.get());
+        if (graphic->IsActiveAndEnabled()) Emit(*graphic, here);
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) Visit(object.GetChild(i), here);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/UIComponentKind.h"
 
 namespace eng {
 
@@ -18,8 +19,9 @@ void CanvasGroup::SetAlpha(float alpha) { alpha_ = std::clamp(alpha, 0.0f, 1.0f)
 
 CanvasGroup::Effect CanvasGroup::Apply(const GameObject& object, Effect parent) {
     for (const auto& component : object.Components()) {
-        auto* group = dynamic_cast<const CanvasGroup*>(component.get());
-        if (!group || !group->IsEnabled()) continue;
+        if (KindOf(*component) != UIComponentKind::CanvasGroup) continue;
+        auto* group = static_cast<const CanvasGroup*>(component.get());
+        if (!group->IsEnabled()) continue;
         if (group->ignoreParentGroups_) parent = Effect{};
         parent.alpha *= group->alpha_;
         parent.interactable = parent.interactable && group->interactable_;

@@ -20,7 +20,7 @@ glm::vec4 Graphic::DrawColor() const {
     return c;
 }
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
+RectTransform* Graphic::rectTransform() const { return RectTransform::Of(&transform()); }
 
 Canvas* Graphic::GetCanvas() const { return gameObject().GetComponentInParent<Canvas>(); }
 

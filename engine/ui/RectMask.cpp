@@ -7,7 +7,7 @@
 namespace eng {
 
 glm::vec4 RectMask::ScreenClip(const Camera* camera) const {
-    const auto* rect = dynamic_cast<const RectTransform*>(&transform());
+    const auto* rect = RectTransform::Of(&transform());
     if (!rect) return kNoClip;
     glm::vec2 lo(1e30f), hi(-1e30f);
     for (const glm::vec3& corner : rect->GetWorldCorners()) {

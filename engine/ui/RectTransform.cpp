@@ -20,7 +20,7 @@ void RectTransform::EnsureApplied() const {
     // Before the object carries this transform there is no parent to anchor against.
     if (&gameObject().transform() != this) return;
     pending_ = false;
-    if (auto* parent = dynamic_cast<const RectTransform*>(Parent())) parent->EnsureApplied();
+    if (auto* parent = Of(Parent())) parent->EnsureApplied();
     auto* self = const_cast<RectTransform*>(this);
     self->anchorMin_ = desc_.anchorMin;
     self->anchorMax_ = desc_.anchorMax;
@@ -31,7 +31,7 @@ void RectTransform::EnsureApplied() const {
 }
 
 Rect RectTransform::ParentRect() const {
-    if (auto* parent = dynamic_cast<const RectTransform*>(Parent())) return parent->GetRect();
+    if (auto* parent = Of(Parent())) return parent->GetRect();
     return {};
 }
 
@@ -78,7 +78,7 @@ namespace {
 // Child rectangles with their anchored positions, parents before children.
 void Snapshot(const Transform& parent, std::vector<std::pair<RectTransform*, glm::vec2>>& out) {
     for (std::size_t i = 0; i < parent.ChildCount(); ++i) {
-        auto* child = dynamic_cast<RectTransform*>(&parent.GetChild(i));
+        auto* child = RectTransform::Of(&parent.GetChild(i));
         if (!child) continue;
         out.emplace_back(child, child->AnchoredPosition());
         Snapshot(*child, out);
@@ -171,6 +171,15 @@ bool RectTransform::ContainsScreenPoint(glm::vec2 screen, const Camera* camera) 
     if (!ScreenPointToLocalPoint(screen, camera, local)) return false;
     const Rect r = GetRect();
     return local.x >= r.x && local.x <= r.x + r.width && local.y >= r.y && local.y <= r.y + r.height;
+}
+
+RectTransform* RectTransform::Of(Transform* transform) {
+    return transform && typeid(*transform) == typeid(RectTransform) ? static_cast<RectTransform*>(transform) : nullptr;
+}
+
+const RectTransform* RectTransform::Of(const Transform* transform) {
+    return transform && typeid(*transform) == typeid(RectTransform) ? static_cast<const RectTransform*>(transform)
+                                                                     : nullptr;
 }
 
 glm::vec2 RectTransform::WorldToScreenPoint(const Camera* camera, const glm::vec3& world) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <typeinfo>
 
 #include <glm/glm.hpp>
 
@@ -69,6 +70,10 @@ public:
     bool ScreenPointToLocalPoint(glm::vec2 screen, const Camera* camera, glm::vec2& local) const;
     // Whether the screen point falls inside the rectangle.
     bool ContainsScreenPoint(glm::vec2 screen, const Camera* camera) const;
+
+    // `transform` as a RectTransform, or nullptr; an exact type check, cheap enough per frame.
+    static RectTransform* Of(Transform* transform);
+    static const RectTransform* Of(const Transform* transform);
 
     // A world point in screen pixels through `camera` (nullptr: overlay, x and y as they are).
     static glm::vec2 WorldToScreenPoint(const Camera* camera, const glm::vec3& world);

@@ -156,7 +156,7 @@ GameObject* RecyclingListView::MakeRow() {
 void RecyclingListView::Show(Row& row, int index) {
     row.index = index;
     GameObject& object = *row.object;
-    if (auto* rect = dynamic_cast<RectTransform*>(&object.transform())) {
+    if (auto* rect = RectTransform::Of(&object.transform())) {
         rect->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
         rect->SetPivot({0.5f, 1.0f});
         rect->SetSizeDelta({rect->SizeDelta().x, listDesc_.rowHeight});

@@ -27,7 +27,7 @@ ScrollRect::ScrollRect(const ScrollRectDesc& desc) : desc_(desc) {}
 
 RectTransform* ScrollRect::Viewport() const {
     if (RectTransform* v = desc_.viewport.Get()) return v;
-    return dynamic_cast<RectTransform*>(&transform());
+    return RectTransform::Of(&transform());
 }
 
 Camera* ScrollRect::PointerCamera() const {
@@ -108,7 +108,7 @@ void ScrollRect::SetVerticalNormalizedPosition(float y) { SetNormalizedPosition(
 bool ScrollRect::PointerToParent(glm::vec2 screen, glm::vec2& out) const {
     RectTransform* c = Content();
     if (!c) return false;
-    auto* parent = dynamic_cast<RectTransform*>(c->Parent());
+    auto* parent = RectTransform::Of(c->Parent());
     RectTransform* plane = parent ? parent : Viewport();
     return plane && plane->ScreenPointToLocalPoint(screen, PointerCamera(), out);
 }

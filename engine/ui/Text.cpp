@@ -55,14 +55,18 @@ const TextLayout& Text::LayoutFor(float width, float pixelsPerUnit) const {
         return layout_;
     }
     CacheKey key;
-    key.text = text_;
     key.font = font;
     key.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize_) * pixelsPerUnit)));
     key.maxWidth = horizontalOverflow_ == HorizontalWrapMode::Wrap ? std::max(width * pixelsPerUnit, 0.0f) : 0.0f;
     key.lineSpacing = lineSpacing_;
     key.align = AlignOf(alignment_);
     key.generation = font->AtlasGeneration();
-    if (key == key_) return layout_;
+    // Compared field by field first so a steady label copies no string per frame.
+    if (key.font == key_.font && key.pixelSize == key_.pixelSize && key.maxWidth == key_.maxWidth &&
+        key.lineSpacing == key_.lineSpacing && key.align == key_.align && key.generation == key_.generation &&
+        text_ == key_.text)
+        return layout_;
+    key.text = text_;
     TextStyle style;
     style.size = key.pixelSize;
     style.maxWidth = key.maxWidth;
@@ -91,8 +95,10 @@ void Text::BuildGeometry(UIDrawList& list, const Rect& rect, const glm::vec4& co
 
     const float lineHeight = font->LineHeight(key_.pixelSize) * lineSpacing_;
     int lines = layout.lineCount;
+    // Truncation drops the lines that do not fit, but never the first: a label in a box a little
+    // too short for its font is better shown than silently gone.
     if (verticalOverflow_ == VerticalWrapMode::Truncate && lineHeight > 0.0f)
-        lines = std::min(lines, static_cast<int>(std::floor(rect.height * pixelsPerUnit / lineHeight + 1e-3f)));
+        lines = std::min(lines, std::max(1, static_cast<int>(std::floor(rect.height * pixelsPerUnit / lineHeight + 1e-3f))));
     if (lines <= 0) return;
 
     TextLayout shown;

@@ -1,7 +1,7 @@
 // UTF-8 text in its rectangle: font, size in interface units, colour, one of nine alignments,
-// wrapping or running over horizontally, truncating or running over vertically. Glyphs are
-// rasterised at the on-screen pixel size (so text stays sharp on any scale) by the render
-// module's Font; the layout is cached until the text, size, width or glyph atlas changes.
+// wrapping or running over horizontally, truncating (keeping at least the first line) or running
+// over vertically. Glyphs are rasterised at the on-screen pixel size (so text stays sharp on any
+// scale) by the render module's Font; the layout is cached until text, size, width or atlas change.
 #pragma once
 
 #include <memory>
@@ -91,7 +91,6 @@ private:
         float lineSpacing = 0.0f;
         TextAlign align = TextAlign::Left;
         std::uint32_t generation = 0;
-        bool operator==(const CacheKey&) const = default;
     };
     mutable CacheKey key_;
     mutable TextLayout layout_;

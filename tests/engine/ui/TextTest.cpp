@@ -92,6 +92,9 @@ TEST_F(TextTest, WrapsAtTheRectanglesWidthAndTruncatesWhatDoesNotFit) {
     const Box cut = Draw();
     EXPECT_EQ(text.LineCount(), lines);
     EXPECT_LT(cut.quads, 10u);
+    // A box shorter than one line still shows the first one.
+    text.rectTransform()->SetSizeDelta({150, 5});
+    EXPECT_EQ(Draw().quads, cut.quads);
     text.SetVerticalOverflow(VerticalWrapMode::Overflow);
     EXPECT_EQ(Draw().quads, 22u);  // every letter but the spaces
 }
