@@ -1,0 +1,7 @@
+// The window of the Battle game state. The game never enters that state; the window exists so
+// that every state has one to open, and has no behaviour of its own.
+#pragma once
+
+#include "game/ui/BaseWindowWrapper.h"
+
+class BattleWindow : public BaseWindowWrapper<BattleWindow> {};
