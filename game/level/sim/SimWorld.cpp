@@ -1,6 +1,8 @@
 // SimWorld: container set-up shared by the simulator's play, check and console.
 #include "game/level/sim/SimWorld.h"
 
+#include <map>
+
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "game/core/App.h"
@@ -8,8 +10,20 @@
 #include "game/tables/RefDataMgr.h"
 #include "game/tables/RefLevelConfig.h"
 
+namespace {
+
+// BoxCount of every level row as loaded.
+std::map<int, int>& LoadedBoxCounts() {
+    static std::map<int, int> counts;
+    return counts;
+}
+
+}  // namespace
+
 SimWorld::SimWorld(std::unique_ptr<eng::Store> store, std::uint64_t seed, int currentLevel) {
     App::ResetForTests();
+    for (const auto& [level, boxes] : LoadedBoxCounts())
+        if (const auto row = RefLevelConfig::cacheMap.Find(level)) row->BoxCount = boxes;
     previousStore_ = eng::Store::SetMain(std::move(store));
     if (currentLevel > 0) eng::Store::Main().SetInt(std::string(App::SaveKey) + "_CurrentLevel", currentLevel);
     eng::Random::Seed(seed);
@@ -35,6 +49,7 @@ std::string SimWorld::LoadTables(const std::filesystem::path& assets) {
     if (!loaded) {
         if (!assets.empty()) eng::Paths::SetAssetRoot(assets);
         RefDataMgr::Instance().InitBasic();
+        for (const auto& [level, row] : RefLevelConfig::cacheMap) LoadedBoxCounts()[level] = row->BoxCount;
         loaded = true;
     }
     if (RefLevelConfig::cacheMap.Empty())

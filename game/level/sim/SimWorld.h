@@ -27,7 +27,9 @@ public:
     void Relaunch();
 
     // Loads the eight tables from assets (empty: the default asset root) once per process.
-    // Returns "" or why the level table is unusable (missing or empty).
+    // Returns "" or why the level table is unusable (missing or empty). Every SimWorld then
+    // starts from the level rows as loaded (Down levels write their drawer count into their row),
+    // so each run is a fresh launch.
     static std::string LoadTables(const std::filesystem::path& assets);
 
 private:

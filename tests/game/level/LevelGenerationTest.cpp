@@ -197,12 +197,22 @@ TEST(LevelGeneration, EachLevelNumberStartIsReportedOnce) {
 }
 
 TEST(LevelGeneration, ASeedReproducesTheBoard) {
-    auto board = [](std::uint64_t seed) {
-        LevelWorld world(seed, 20);
-        return std::make_pair(world.data->ItemIDList, world.data->OneBoxIDList);
-    };
-    EXPECT_EQ(board(42), board(42));
-    EXPECT_NE(board(42), board(43));
+    // A Down level writes its drawer count into the row, and the next load shuffles that many
+    // drawers: a board repeats for the same seed and the same row, so each run gets a fresh row.
+    for (const int level : {19, 20}) {
+        SCOPED_TRACE(level);
+        scenarios::LoadShippedTables();
+        const RefLevelConfig shipped = *RefLevelConfig::GetRef(level);
+        auto board = [&](std::uint64_t seed) {
+            LevelWorld world;
+            auto row = std::make_shared<RefLevelConfig>(shipped);
+            eng::Random::Seed(seed);
+            world.data->SetLevelInfo(row, level);
+            return std::make_pair(world.data->ItemIDList, world.data->OneBoxIDList);
+        };
+        EXPECT_EQ(board(42), board(42));
+        EXPECT_NE(board(42), board(43));
+    }
 }
 
 // Every shipped row over many seeds: the dealt items are all on the board once, the collectors
