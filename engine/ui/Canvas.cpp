@@ -82,6 +82,11 @@ void Canvas::OnEnable() {
         slot->registration = UIDrawSources::Register(slot->source);
         DrawSource() = std::move(slot);
     }
+    if (IsRootCanvas()) PlaceRoot(glm::vec2(Camera::ScreenSize()));
+}
+
+void Canvas::Update(float) {
+    if (IsRootCanvas()) PlaceRoot(glm::vec2(Camera::ScreenSize()));
 }
 
 void Canvas::OnDisable() {

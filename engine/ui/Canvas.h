@@ -81,7 +81,10 @@ public:
 protected:
     // Gives the object a RectTransform when it has a plain one.
     void Awake() override;
+    // A root canvas takes its place on the screen when enabled and again each frame, so positions
+    // of interface elements are right before anything is drawn or hit.
     void OnEnable() override;
+    void Update(float dt) override;
     void OnDisable() override;
 
 private:

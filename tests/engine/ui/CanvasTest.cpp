@@ -66,6 +66,18 @@ TEST_F(CanvasTest, ARootCanvasIsTheInterfaceFrameOverTheWholeScreen) {
     EXPECT_NEAR(topRight.y, 2400.0f, 1e-2f);
 }
 
+TEST_F(CanvasTest, ARootCanvasFollowsTheScreenFrameByFrame) {
+    GameObject& go = scene.CreateObject("ui");
+    auto& rect = go.AddComponent<RectTransform>();
+    go.AddComponent<Canvas>();
+    EXPECT_EQ(rect.Size(), glm::vec2(750, 1334));  // placed on enabling, before any draw
+    go.AddComponent<CanvasScaler>();
+    Camera::SetScreenSize({1080, 2400});  // a rotation or a resize
+    scene.Step(0.02f);
+    EXPECT_FLOAT_EQ(rect.Size().x, 750.0f);
+    EXPECT_EQ(rect.Position(), glm::vec3(540, 1200, 0));
+}
+
 TEST_F(CanvasTest, ACameraCanvasFillsTheCameraViewAtItsPlaneDistance) {
     GameObject& eye = scene.CreateObject("UICamera");
     eye.transform().SetPosition({0, 50, -3});
