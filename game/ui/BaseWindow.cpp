@@ -83,6 +83,13 @@ void BaseWindow::DoClose(bool needPlay) {
 
 void BaseWindow::ClearMsg() { msgHandles.UnregisterAll(); }
 
+void BaseWindow::OnDestroy() {
+    StopTweens();
+    if (!hasOpen) return;
+    hasOpen = false;
+    ClearMsg();
+}
+
 void BaseWindow::OnClose() {
     if (mask) {
         mask->ClearData();

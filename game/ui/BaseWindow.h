@@ -80,6 +80,9 @@ protected:
 
     // The creation hook: empty-area close button, InitCtrl, canvas group. Runs once.
     void Awake() final;
+    // Windows live for the whole run, but one destroyed while open (a cleared scene) must not
+    // stay registered anywhere: runs ClearMsg. An override must call this one.
+    void OnDestroy() override;
 
 private:
     void AddClose();

@@ -110,8 +110,8 @@ private:
     // The local point in this window's rectangle plane of a screen point, through the UI camera.
     bool ScreenToLocal(const glm::vec3& screenPoint, glm::vec2& local) const;
 
-    eng::Button::ListenerId propListeners_[4] = {};
-    eng::Button::ListenerId skinListener_ = 0, resetListener_ = 0;
+    eng::UIEvent<>::ListenerId propListeners_[4] = {};
+    eng::UIEvent<>::ListenerId skinListener_ = 0, resetListener_ = 0;
     bool buttonsBound_ = false;
     eng::RoutineOwner routines_;
     eng::RoutineHandle comboPulse_;
