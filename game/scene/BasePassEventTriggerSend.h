@@ -1,0 +1,28 @@
+// The level's touch panel relay: besides raising the panel's TouchEvents it passes the press, the
+// release and a short tap (at most clickOffset seconds) on to the first object under the finger
+// that is not the panel, so scene objects get their own pointer handlers. Drags are not passed.
+// Relies on the engine's EventSystem ray casts; the stopwatch runs on unscaled frame time.
+#pragma once
+
+#include "engine/input/EventHandlers.h"
+#include "game/scene/BaseEventTriggerSend.h"
+
+class BasePassEventTriggerSend : public BaseEventTriggerSend {
+public:
+    using BaseEventTriggerSend::BaseEventTriggerSend;
+
+    bool oncePointDown = false;  // from a press on the panel until the next release
+    double timer = 0.0;          // unscaled time of the last press on the panel
+    static constexpr double clickOffset = 0.5;
+
+    // Raises UIDown, passes the press on and restarts the stopwatch.
+    void OnPointDown(eng::PointerEventData& data) override;
+    // Only after a press on the panel: raises UIUp, passes the release on, and within clickOffset
+    // of the press also passes a click.
+    void OnPointUp(eng::PointerEventData& data) override;
+
+    // Delivers `kind` to the first hit under the pointer (nearest first, as the event system
+    // orders them) that is not the panel's own hit, with that hit as the current and the press
+    // ray-cast result. Nothing without such a hit.
+    static void PassEvent(const eng::PointerEventData& data, eng::EventTriggerType kind);
+};
