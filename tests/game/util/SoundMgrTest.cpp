@@ -105,4 +105,18 @@ TEST_F(SoundMgrTest, MissingClipsAreLoggedAndPlayNothing) {
     EXPECT_EQ(sound->SoundPlayerOfEffects()->PlayingCount(), 0u);
 }
 
+TEST(ShippedSoundsTest, EveryEffectAndTheMusicDecode) {
+    LocalAssetMgr mgr;  // the game's own asset root
+    for (const char* name : {"click", "pick", "drop", "merge", "star", "coin", "unlock", "combo",
+                             "win", "fail"}) {
+        const auto clip = mgr.Load_Music(name);
+        ASSERT_TRUE(clip) << name;
+        EXPECT_GT(clip->Length(), 0.02) << name;
+        EXPECT_LT(clip->Length(), 2.0) << name;  // effects stay short
+    }
+    const auto music = mgr.Load_Music("bgm");
+    ASSERT_TRUE(music);
+    EXPECT_DOUBLE_EQ(music->Length(), 8.0);  // four bars at 120 beats a minute
+}
+
 }  // namespace
