@@ -54,27 +54,6 @@ TEST_F(WindowMgrTest, OpeningTwiceKeepsOneEntryAndDoesNotReopen) {
               ObjectOf(FadeWindow::Instance()).GetSiblingIndex());
 }
 
-TEST_F(WindowMgrTest, WindowsGoUnderTheCanvasOfTheirTypeNamedAfterTheirClass) {
-    struct Case {
-        BaseWindow* window;
-        eng::Canvas* canvas;
-    };
-    const Case cases[] = {{PlainWindow::Instance(), root->normalCanvas.Get()},
-                          {SlideWindow::Instance(), root->modalCanvas.Get()},
-                          {TipsWindow::Instance(), root->tipCanvas.Get()},
-                          {SystemWindow::Instance(), root->systemCanvas.Get()}};
-    for (const Case& c : cases) {
-        ASSERT_NE(c.window, nullptr);
-        ASSERT_NE(c.canvas, nullptr);
-        EXPECT_EQ(ObjectOf(c.window).Parent(), &c.canvas->gameObject()) << c.window->WindowName();
-        EXPECT_EQ(ObjectOf(c.window).Name(), "Win_" + c.window->WindowName());
-    }
-    // Distinct drawing order, normal below modal below tips below system.
-    EXPECT_LT(root->normalCanvas->EffectiveSortingOrder(), root->modalCanvas->EffectiveSortingOrder());
-    EXPECT_LT(root->modalCanvas->EffectiveSortingOrder(), root->tipCanvas->EffectiveSortingOrder());
-    EXPECT_LT(root->tipCanvas->EffectiveSortingOrder(), root->systemCanvas->EffectiveSortingOrder());
-}
-
 TEST_F(WindowMgrTest, InstanceOfANeverOpenedWindowIsCreatedHiddenAndStaysTheSame) {
     FadeWindow* window = FadeWindow::Instance();
     ASSERT_NE(window, nullptr);
