@@ -21,8 +21,8 @@ TEST_F(UIRootTwoDTest, WindowsGoUnderTheCanvasOfTheirTypeNamedAfterTheirClass) {
     for (const Case& c : cases) {
         ASSERT_NE(c.window, nullptr);
         ASSERT_NE(c.canvas, nullptr);
-        EXPECT_EQ(ObjectOf(c.window).Parent(), &c.canvas->gameObject()) << c.window->WindowName();
-        EXPECT_EQ(ObjectOf(c.window).Name(), "Win_" + c.window->WindowName());
+        EXPECT_EQ(c.window->gameObject().Parent(), &c.canvas->gameObject()) << c.window->WindowName();
+        EXPECT_EQ(c.window->gameObject().Name(), "Win_" + c.window->WindowName());
     }
     // Distinct drawing order, normal below modal below tips below system.
     EXPECT_LT(root->normalCanvas->EffectiveSortingOrder(), root->modalCanvas->EffectiveSortingOrder());
