@@ -118,7 +118,7 @@ void BM_CanvasOrderPass200(benchmark::State& state) {
     Window200 w;
     for (auto _ : state) {
         w.canvas->Refresh();
-        benchmark::DoNotOptimize(w.canvas->Graphics().data());
+        benchmark::ClobberMemory();
     }
 }
 BENCHMARK(BM_CanvasOrderPass200);

@@ -162,6 +162,19 @@ void Canvas::PlaceRoot(glm::vec2 screen) {
     if (t.LocalScale() != local) t.SetLocalScale(local);
 }
 
+std::vector<Graphic*> Canvas::Graphics() const {
+    std::vector<Graphic*> out;
+    out.reserve(graphics_.size());
+    for (const WeakRef<Graphic>& g : graphics_)
+        if (Graphic* graphic = g.Get()) out.push_back(graphic);
+    return out;
+}
+
+void Canvas::AppendGraphics(std::vector<IRaycastGraphic*>& out) const {
+    for (const WeakRef<Graphic>& g : graphics_)
+        if (Graphic* graphic = g.Get()) out.push_back(graphic);
+}
+
 void Canvas::Refresh() { Rebuild(Camera::ScreenSize(), nullptr); }
 
 void Canvas::Rebuild(glm::ivec2 screen, UIDrawList* out) {
@@ -216,7 +229,7 @@ void Canvas::Emit(Graphic& graphic, Walk& walk) {
     graphic.groupAlpha_ = walk.group.alpha;
     graphic.clip_ = walk.clip;
     graphic.culled_ = false;
-    walk.owner->graphics_.push_back(&graphic);
+    walk.owner->graphics_.emplace_back(&graphic);
     const RectTransform* rect = graphic.rectTransform();
     if (!rect) return;
     if (walk.clip != kNoClip) {

@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/input/GraphicRaycaster.h"
 #include "engine/render/Camera.h"
 #include "engine/render/UIDrawList.h"
 #include "engine/render/UIDrawSource.h"
@@ -70,8 +71,9 @@ public:
     void Refresh();
 
     // Graphics that belong to this canvas (this one is their nearest canvas), in hierarchy order,
-    // as of the last rebuild of its sorting canvas.
-    const std::vector<Graphic*>& Graphics() const { return graphics_; }
+    // as of the last rebuild of its sorting canvas; those deleted since are left out.
+    std::vector<Graphic*> Graphics() const;
+    void AppendGraphics(std::vector<IRaycastGraphic*>& out) const;
 
     // Enabled canvases in the order they were enabled.
     static const std::vector<Canvas*>& All();
@@ -95,7 +97,7 @@ private:
 
     CanvasDesc desc_;
     float scaleFactor_ = 1.0f;
-    std::vector<Graphic*> graphics_;
+    std::vector<WeakRef<Graphic>> graphics_;
     UIDrawList scratch_;
 };
 

@@ -35,7 +35,7 @@ void GraphicRaycaster::CollectGraphics(std::vector<IRaycastGraphic*>& out) const
     Canvas* canvas = GetCanvas();
     if (!canvas || !canvas->IsActiveAndEnabled()) return;
     canvas->Refresh();
-    for (Graphic* graphic : canvas->Graphics()) out.push_back(graphic);
+    canvas->AppendGraphics(out);
 }
 
 int GraphicRaycaster::SortingOrder() const {

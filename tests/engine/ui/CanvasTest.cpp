@@ -175,6 +175,18 @@ TEST_F(CanvasTest, AMaskClipsWhatItHoldsAndCullsWhatLiesOutside) {
     EXPECT_TRUE(HitNames({440, 667}).empty());
 }
 
+TEST_F(CanvasTest, ItsGraphicListForgetsDeletedGraphicsBeforeTheNextPass) {
+    Canvas& canvas = MakeCanvas("ui");
+    Image& a = MakeImage("a", canvas.gameObject(), Centered({0, 0}, {10, 10}));
+    MakeImage("b", canvas.gameObject(), Centered({0, 0}, {10, 10}));
+    canvas.Refresh();
+    ASSERT_EQ(canvas.Graphics().size(), 2u);
+    scene.Destroy(&a.gameObject());
+    scene.FlushDestroyed();
+    ASSERT_EQ(canvas.Graphics().size(), 1u);
+    EXPECT_EQ(canvas.Graphics()[0]->gameObject().Name(), "b");
+}
+
 TEST_F(CanvasTest, ACanvasOnAPlainTransformGetsARectTransform) {
     GameObject& go = scene.CreateObject("plain");
     go.transform().SetLocalPosition({1, 2, 3});

@@ -100,6 +100,18 @@ TEST_F(RecyclingListViewTest, SmoothScrollReachesTheItemAfterItsDuration) {
     EXPECT_LE(made, 6);
 }
 
+TEST_F(RecyclingListViewTest, ScrollsOnUnscaledTimeWhileTheGameIsPaused) {
+    Time::SetTimeScale(0.0f);
+    list->SmoothScrollTo(10, 0.5f);
+    for (int i = 0; i < 6; ++i) {
+        Time::Advance(0.1f);
+        scene.Step(Time::DeltaTime());
+    }
+    Time::SetTimeScale(1.0f);
+    EXPECT_FALSE(list->IsSmoothScrolling());
+    EXPECT_FLOAT_EQ(list->ScrollOffset(), 1000.0f);
+}
+
 TEST_F(RecyclingListViewTest, ADragStopsASmoothScroll) {
     list->SmoothScrollTo(100, 1.0f);
     list->Tick(0.1f);
