@@ -1,0 +1,132 @@
+// The game's boot: what surrounds Launch. The order matters where noted.
+#include "game/scene/GameBoot.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Time.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/InputComponents.h"
+#include "engine/input/PhysicsRaycaster.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/Store.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/UIComponents.h"
+#include "game/level/TambleroxArchitecture.h"
+#include "game/progress/CrashCallBack.h"
+#include "game/progress/EngineCrashCatcher.h"
+#include "game/scene/AddTimeEffectComponent.h"
+#include "game/scene/BasePassEventTriggerSend.h"
+#include "game/scene/FloorCtrlView.h"
+#include "game/scene/Launch.h"
+#include "game/scene/LevelSceneHooks.h"
+#include "game/scene/LoadMgr.h"
+#include "game/scene/SceneComponents.h"
+#include "game/scene/ShowEffectComponent.h"
+#include "game/ui/MainWindow.h"
+#include "game/ui/MainWindowSceneHooks.h"
+#include "game/ui/TopWindow.h"
+#include "game/ui/WindowComponents.h"
+
+namespace {
+
+// The main window's touch panel relay, made by the scene layer that owns the relay classes.
+class PassRelay final : public ITouchPanelRelay {
+public:
+    explicit PassRelay(eng::EventTrigger* panel) : relay_(panel) {}
+    void InitMsg() override { relay_.InitMsg(); }
+    void ClearMsg() override { relay_.ClearMsg(); }
+
+private:
+    BasePassEventTriggerSend relay_;
+};
+
+}  // namespace
+
+void GameBoot::RegisterComponents() {
+    eng::RegisterPhysicsComponents();
+    eng::RegisterInputComponents();
+    eng::RegisterCameraComponent();
+    eng::RegisterRenderComponents();
+    eng::RegisterUIComponents();
+    RegisterWindowComponents();
+    RegisterWindow<MainWindow>();
+    RegisterWindow<TopWindow>();
+    RegisterSceneComponents();
+}
+
+void GameBoot::InstallSeams() {
+    MainWindowSceneHooks& window = MainWindowSceneHooks::Instance();
+    window.makeTouchRelay = [](eng::GameObject& panel) -> std::unique_ptr<ITouchPanelRelay> {
+        return std::make_unique<PassRelay>(panel.GetComponent<eng::EventTrigger>());
+    };
+    window.showAddTimeEffect = [](eng::GameObject& effect, glm::vec3 endPos, std::function<void()> done) {
+        auto* component = effect.GetComponent<AddTimeEffectComponent>();
+        if (!component) component = &effect.AddComponent<AddTimeEffectComponent>();
+        component->ShowEffect(endPos, std::move(done));
+    };
+    window.startFloatingEffect = [](eng::GameObject& effect) {
+        auto* component = effect.GetComponent<ShowEffectComponent>();
+        if (!component) component = &effect.AddComponent<ShowEffectComponent>();
+        component->ShowEffectMoveing();
+    };
+    LevelSceneHooks& scene = LevelSceneHooks::Instance();
+    scene.showStartEffect = [](glm::vec3 startPos, int needCount) { LoadMgr::Instance().ShowStartEffect(startPos, needCount); };
+    scene.showEffect = [](glm::vec3 screenPos) {
+        if (MainWindow* hud = MainWindow::Instance()) hud->ShowEffect(screenPos);
+    };
+}
+
+GameBoot::GameBoot(eng::AppLoop& loop, const GameBootDesc& desc) : loop_(loop) {
+    RegisterComponents();
+    eng::Scene& scene = eng::Scene::Active();
+    hooks_.push_back(loop.Hook(eng::FramePhase::Update, "scene update", [&scene] { scene.Update(eng::Time::DeltaTime()); }));
+    hooks_.push_back(loop.Hook(eng::FramePhase::LateUpdate, "scene late update", [&scene] { scene.LateUpdate(eng::Time::DeltaTime()); }));
+    hooks_.push_back(loop.Hook(eng::FramePhase::EndOfFrame, "destroy", [&scene] { scene.FlushDestroyed(); }));
+    hooks_.push_back(eng::Physics::Attach(loop));
+    for (auto id : eng::EventSystem::Attach(loop)) hooks_.push_back(id);
+    hooks_.push_back(eng::TweenManager::Attach(loop));
+    hooks_.push_back(eng::AudioSystem::Attach(loop));
+    eng::Store::AttachToLoop(loop);
+    // The catcher first, so the crash call-back object made next initialises it.
+    if (desc.installCrashCatcher) {
+        CrashCallBack::SetCatcher(std::make_shared<EngineCrashCatcher>());
+        crashCallBack_ = std::make_unique<CrashCallBack>();
+        crashCallBack_->Awake();
+    }
+    // Before the container's first access, which Launch's first frame makes.
+    InstallTambleroxArchitecture();
+    if (desc.localAnalytics) InstallLocalAnalytics();
+    InstallSeams();
+    BuildStartScene();
+}
+
+GameBoot::~GameBoot() {
+    for (auto id : hooks_) loop_.Unhook(id);
+}
+
+void GameBoot::BuildStartScene() {
+    eng::Scene& scene = eng::Scene::Active();
+    eng::GameObject& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.transform().SetLocalEulerAngles(FloorCtrlView::CameraEulerAngles);
+    eng::CameraDesc camera;
+    camera.nearClipPlane = 0.3f;
+    camera.farClipPlane = 200.0f;
+    cameraObject.AddComponent<eng::Camera>(camera);
+    cameraObject.AddComponent<eng::PhysicsRaycaster>();
+
+    eng::GameObject& sun = scene.CreateObject("Directional Light");
+    sun.transform().SetLocalEulerAngles({50.0f, 30.0f, 0.0f});
+    sun.AddComponent<eng::Light>();
+
+    scene.CreateObject("EventSystem").AddComponent<eng::EventSystem>();
+    scene.CreateObject("Launch").AddComponent<Launch>();
+}
+
+Launch& GameBoot::GetLaunch() const { return Launch::Instance(); }
+
+eng::Camera& GameBoot::MainCamera() const { return *eng::Camera::Main(); }

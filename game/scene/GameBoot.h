@@ -1,0 +1,50 @@
+// Everything the game needs around Launch before its first frame: component registrations, the
+// frame hooks of the engine modules, the store, the crash catcher, the container's architecture,
+// the seams between the windows and the level scene, and the start scene (camera, light, event
+// system, Launch). The app and the end-to-end tests boot the same way. Main thread only.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/AppLoop.h"
+
+namespace eng {
+class Scene;
+class Camera;
+}
+class CrashCallBack;
+class Launch;
+
+struct GameBootDesc {
+    // The native crash catcher answers fatal signals; tests leave it out.
+    bool installCrashCatcher = true;
+    // Player analytics to analytics.jsonl in the data folder; tests install their own service.
+    bool localAnalytics = true;
+};
+
+class GameBoot {
+public:
+    // Registers every component type the game's templates name (engine modules, windows, scene
+    // views). Safe to call more than once.
+    static void RegisterComponents();
+
+    // Hooks the scene, physics, event system, tweens, audio and store into `loop`, installs the
+    // services and the seams, and builds the start scene in Scene::Active(). The loop must
+    // outlive this object; the Launch component runs the start-up on the loop's first frame.
+    GameBoot(eng::AppLoop& loop, const GameBootDesc& desc = {});
+    ~GameBoot();
+    GameBoot(const GameBoot&) = delete;
+    GameBoot& operator=(const GameBoot&) = delete;
+
+    Launch& GetLaunch() const;
+    eng::Camera& MainCamera() const;
+
+private:
+    void BuildStartScene();
+    static void InstallSeams();
+
+    eng::AppLoop& loop_;
+    std::vector<eng::AppLoop::HookId> hooks_;
+    std::unique_ptr<CrashCallBack> crashCallBack_;
+};

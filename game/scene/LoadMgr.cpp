@@ -1,0 +1,306 @@
+// The level-scene loader. Sections: [furniture and levels] [guide] [jar flights] [star rain]
+// [presenter]. Windows that later issues ship are opened by class name; where a missing window
+// would stall the level (begin, time-out, settlement) the loader takes that window's plain path.
+#include "game/scene/LoadMgr.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/core/Log.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/Tweens.h"
+#include "game/ads/ADMgr.h"
+#include "game/core/CoDelegator.h"
+#include "game/core/CommandArgs.h"
+#include "game/core/EventRecords.h"
+#include "game/core/LogTool.h"
+#include "game/level/ILevelPresenter.h"
+#include "game/level/LevelCommands.h"
+#include "game/level/LevelInfoData.h"
+#include "game/level/LevelSystem.h"
+#include "game/progress/LevelDesignData.h"
+#include "game/scene/BaseJarCtrlView.h"
+#include "game/scene/BoxCtrlView.h"
+#include "game/scene/FloorCtrlView.h"
+#include "game/scene/JarItem.h"
+#include "game/scene/LevelCtrlView.h"
+#include "game/tables/RefLevelConfig.h"
+#include "game/tables/RefLevelPrefabConfig.h"
+#include "game/ui/MainWindow.h"
+#include "game/ui/WindowMgr.h"
+#include "game/util/ObjectPool.h"
+
+namespace {
+
+constexpr float kStarRainHeight = 2.5f;
+constexpr int kSecondsPerRainStar = 10;
+// The settlement window shows its collect button after 2 s; the stand-in collects then.
+constexpr double kCollectDelay = 2.0;
+
+// What the rules ask of the scene: the jar empties when a level's opening show starts, and the
+// treasure chest opens its window.
+class LevelScenePresenter final : public ILevelPresenter {
+public:
+    void OpenTreasureWindow() override { WindowMgr::Instance().OpenWindow("TreasureWindow"); }
+    void EmptyJar() override {
+        if (BaseJarCtrlView* jar = LoadMgr::Instance().JarCtrlView()) jar->ClearItem();
+    }
+};
+
+bool HasWindow(const char* name) { return WindowMgr::Instance().GetWindow(name) != nullptr; }
+
+// The plain collect of the settlement window: pays the level's gold and goes on to the next level.
+eng::Routine CollectWithoutSettlementWindow() {
+    co_await eng::WaitSeconds(kCollectDelay);
+    LoadMgr::Instance().StopStarEffect();
+    App& app = App::Instance();
+    const LevelInfoData& level = app.GetModel<LevelInfoData>();
+    const int rowLevel = level.Config ? level.Config->Level : 0;
+    ADMgr::Instance().GameSuccess(std::to_string(rowLevel), 0);
+    GoldGetInfo gold;
+    gold.gold = level.GoldCount.Value();
+    app.SendCommand<Command_GetGold>(gold);
+    app.SendCommand<Command_NextLevel>();
+}
+
+}  // namespace
+
+LoadMgr::LoadMgr() = default;
+LoadMgr::~LoadMgr() = default;
+
+// [furniture and levels] ------------------------------------------------------------------------
+
+void LoadMgr::Init() {
+    holder_ = &eng::Scene::Active().CreateObject("Load");
+    LoadData();
+}
+
+eng::Transform* LoadMgr::transF() const {
+    eng::GameObject* holder = holder_.Get();
+    return holder ? &holder->transform() : nullptr;
+}
+
+void LoadMgr::LoadData() {
+    if (!isInit) {
+        isInit = true;
+        handles_.Add(RegisterEvent<ShowLevelInfo>([this](const ShowLevelInfo&) { OnEvent_LoadLevelInfo(); }));
+        handles_.Add(GetModel<LevelInfoData>().State.Register([this](LevelState state) { OnStateChange(state); }));
+        if (eng::GameObject* jar = ObjectPool::Instance().Get("General", "Jar", false)) {
+            jarCtrlView_ = std::make_shared<BaseJarCtrlView>(*jar);
+            jarCtrlView_->Init();
+        }
+        if (eng::GameObject* floor = ObjectPool::Instance().Get("General", "floor", false))
+            floorCtrlView_ = std::make_unique<FloorCtrlView>(*floor);
+        presenter_ = std::make_shared<LevelScenePresenter>();
+        GetSystem<LevelSystem>().SetPresenter(presenter_);
+    }
+    levelInfo = &GetModel<LevelInfoData>();
+    InitLevelComponent();
+    LoadGuideInfo();
+}
+
+void LoadMgr::OnEvent_LoadLevelInfo() { InitLevelComponent(); }
+
+void LoadMgr::InitLevelComponent() {
+    // Views cleared a level ago have no routine left running; the one cleared now may be inside
+    // its own routine (a collect that loads the next level), so it goes at the next change.
+    for (auto& old : cleared_)
+        if (eng::GameObject* root = old->Root()) eng::Destroy(root);
+    cleared_.clear();
+    if (levelComponent_) {
+        levelComponent_->ClearData();
+        cleared_.push_back(std::move(levelComponent_));
+    }
+    levelDesignData = &GetModel<LevelDesignData>();
+    levelComponent_ = GetView(levelDesignData->CurrentLevel.Value());
+    if (!levelComponent_) return;
+    const auto prefab = RefLevelPrefabConfig::GetRef(levelComponent_->ID);
+    if (floorCtrlView_ && prefab) floorCtrlView_->RefreshFloorView(prefab->FloorNum);
+    levelComponent_->LoadData();
+}
+
+std::unique_ptr<LevelCtrlView> LoadMgr::GetView(int level) {
+    const auto row = RefLevelConfig::GetRef(LevelDesignData::WrapLevel(level));
+    if (!row) return nullptr;
+    const auto prefab = RefLevelPrefabConfig::GetRef(row->BoxID);
+    if (!prefab) return nullptr;
+    eng::GameObject* instance = ObjectPool::Instance().Get(prefab->PrefabPath, prefab->Name, transF(), false);
+    if (!instance) return nullptr;
+    return std::make_unique<LevelCtrlView>(*instance, row->BoxID);
+}
+
+void LoadMgr::OnStateChange(LevelState state) {
+    if (state == LevelState::Fail) {
+        if (HasWindow("TimeOutWindow")) {
+            WindowMgr::Instance().OpenWindow("TimeOutWindow");
+        } else {
+            // Without the time-out window the player's only way on is to try the level again.
+            eng::Log::Info("[LoadMgr]:no time-out window; the level starts again");
+            CoDelegator::Start(
+                [] () -> eng::Routine {
+                    co_await eng::WaitSeconds(1.0);
+                    App::Instance().SendCommand<Command_ReStartGame>();
+                }(),
+                "RestartWithoutTimeOutWindow", owner_.Lifetime());
+        }
+    } else if (state == LevelState::ChooseMagic) {
+        if (HasWindow("BeginWindow")) {
+            WindowMgr::Instance().OpenWindow("BeginWindow");
+        } else {
+            // The begin window's start without boosters: the opening show begins a frame later,
+            // once the new level's view is built (ShowLevelInfo follows this state change).
+            CoDelegator::Start(
+                [] () -> eng::Routine {
+                    co_await eng::NextFrame();
+                    App::Instance().SendCommand<Command_ShowLevel>();
+                }(),
+                "StartWithoutBeginWindow", owner_.Lifetime());
+        }
+    }
+}
+
+void LoadMgr::OpenSettlement() {
+    if (HasWindow("AccountWindow")) {
+        WindowMgr::Instance().OpenWindow("AccountWindow");
+        return;
+    }
+    CoDelegator::Start(CollectWithoutSettlementWindow(), "CollectWithoutSettlementWindow", owner_.Lifetime());
+}
+
+// [guide] ---------------------------------------------------------------------------------------
+
+void LoadMgr::LoadGuideInfo() {
+    LevelSystem& system = GetSystem<LevelSystem>();
+    if (system.GuideInfo) system.GuideInfo->SetGuideInterface(GameGuideType::MoveItem, this);
+}
+
+bool LoadMgr::CanShowGuide(GameGuideType) { return true; }
+
+void LoadMgr::GetMoveInfo(GameGuideType type, glm::vec3& startPos, glm::vec3& endPos, float& time) {
+    startPos = glm::vec3(0.0f);
+    endPos = glm::vec3(0.0f);
+    time = 1.5f;
+    if (type != GameGuideType::MoveItem || !levelComponent_) return;
+    const auto& boxes = levelComponent_->boxComponents;
+    eng::Camera* camera = eng::Camera::Main();
+    if (boxes.size() < 2 || !camera) return;
+    auto anchor = [](const BoxCtrlView& box) {
+        const eng::Transform* t = box.ItemSetList.empty() ? nullptr : box.ItemSetList[0].Get();
+        return t ? t->Position() : glm::vec3(0.0f);
+    };
+    startPos = camera->WorldToScreenPoint(anchor(*boxes[1]));
+    endPos = camera->WorldToScreenPoint(anchor(*boxes[0]));
+}
+
+void LoadMgr::GetStartPos(GameGuideType, glm::vec3& pressPos) { pressPos = glm::vec3(0.0f); }
+
+// [jar flights] ---------------------------------------------------------------------------------
+
+void LoadMgr::ShowStartEffect(const glm::vec3& startPos, int needCount) {
+    FlyIntoJar(startPos, needCount, CurrencyType::Star);
+}
+
+void LoadMgr::ShowCoinEffect(const glm::vec3& startPos, int needCount) {
+    FlyIntoJar(startPos, needCount, CurrencyType::Gold);
+}
+
+void LoadMgr::FlyIntoJar(const glm::vec3& startPos, int needCount, CurrencyType currency) {
+    if (needCount < 1 || !jarCtrlView_) return;
+    const char* name = currency == CurrencyType::Star ? "PhyStar" : "PhyCoin";
+    const glm::vec3 up(0.0f, 1.0f, 0.0f);
+    for (int i = 0; i < needCount; ++i) {
+        eng::GameObject* piece = ObjectPool::Instance().Get("Fx", name, false);
+        if (!piece) return;
+        eng::Transform& t = piece->transform();
+        t.SetLocalScale(glm::vec3(0.0f));
+        t.SetPosition(startPos);
+        JarItem* jarItem = piece->GetComponent<JarItem>();
+        if (!jarItem) jarItem = &piece->AddComponent<JarItem>();
+        jarItem->baseJarCtrlView = jarCtrlView_;
+        jarItem->currencyType = currency;
+        eng::RigidBody* body = piece->GetComponent<eng::RigidBody>();
+        if (body) body->SetKinematic(true);
+        jarCtrlView_->AddItem(*piece, currency);
+        eng::WeakRef<eng::RigidBody> bodyRef(body);
+        const glm::vec3 end = jarCtrlView_->UpPos + up * (0.1f * static_cast<float>(i));
+        auto sequence = eng::Tweens::CreateSequence();
+        sequence.AppendInterval(0.1f * static_cast<float>(i));
+        sequence.Append(eng::Tweens::Scale(t, 1.0f, 0.0f));
+        sequence.Append(eng::Tweens::Path(t, {startPos, end}, flyTime, 10));
+        sequence.AppendCallback([bodyRef] {
+            if (eng::RigidBody* b = bodyRef.Get()) {
+                b->SetKinematic(false);
+                b->SetVelocity(glm::vec3(0.0f, -1.0f, 0.0f));
+            }
+        });
+        sequence.SetLink(piece);
+    }
+}
+
+// [star rain] -----------------------------------------------------------------------------------
+
+void LoadMgr::ShowRewardStar() {
+    if (!jarCtrlView_) return;
+    const int needCount = GetModel<LevelDesignData>().StarCount.Value() - jarCtrlView_->countStar;
+    rainHandle_ = CoDelegator::Start(StarFlyEffect(needCount), "StarFlyEffect", owner_.Lifetime());
+}
+
+bool LoadMgr::IsRaining() const { return rainHandle_ && CoDelegator::Instance().IsRunning(rainHandle_); }
+
+eng::Routine LoadMgr::StarFlyEffect(int needCount) {
+    int remaining = std::max(0, GetModel<LevelInfoData>().LeftSecTime.Value());
+    for (int dropped = 0; dropped < needCount; ++dropped) {
+        eng::GameObject* piece = ObjectPool::Instance().Get("Fx", "PhyStar", false);
+        if (piece && jarCtrlView_ && jarCtrlView_->gameObject()) {
+            eng::Transform& t = piece->transform();
+            t.SetLocalScale(glm::vec3(1.0f));
+            t.SetPosition(jarCtrlView_->gameObject()->transform().Position() + glm::vec3(0.0f, kStarRainHeight, 0.0f));
+            JarItem* jarItem = piece->GetComponent<JarItem>();
+            if (!jarItem) jarItem = &piece->AddComponent<JarItem>();
+            jarItem->currencyType = CurrencyType::Star;
+            jarItem->baseJarCtrlView = jarCtrlView_;
+            if (auto* body = piece->GetComponent<eng::RigidBody>()) {
+                body->SetKinematic(false);
+                body->SetVelocity(glm::vec3(0.0f, -1.0f, 0.0f));
+            }
+            jarCtrlView_->AddItem(*piece, CurrencyType::Star);
+        }
+        remaining = std::max(0, remaining - kSecondsPerRainStar);
+        SetTimeLabel(remaining);
+        if (remaining == 0) break;
+        co_await eng::WaitSeconds(0.1);
+    }
+    rainHandle_ = {};
+}
+
+void LoadMgr::StopStarEffect() {
+    if (rainHandle_) {
+        CoDelegator::Stop(rainHandle_);
+        rainHandle_ = {};
+    }
+    SetTimeLabel(0);
+}
+
+void LoadMgr::SetTimeLabel(int seconds) {
+    if (MainWindow* hud = MainWindow::Instance()) hud->SetTimeText(MainWindow::FormatClock(seconds));
+}
+
+// [presenter] -----------------------------------------------------------------------------------
+
+void LoadMgr::ResetForTests() {
+    handles_.UnregisterAll();
+    if (rainHandle_) CoDelegator::Stop(rainHandle_);
+    rainHandle_ = {};
+    cleared_.clear();
+    levelComponent_.reset();
+    floorCtrlView_.reset();
+    jarCtrlView_.reset();
+    presenter_.reset();
+    holder_ = nullptr;
+    isInit = false;
+    levelInfo = nullptr;
+    levelDesignData = nullptr;
+}
