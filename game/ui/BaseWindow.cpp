@@ -125,17 +125,19 @@ void BaseWindow::StopTweens() {
 void BaseWindow::PlayOpenAnim() {
     StopTweens();
     const OpenAnimType type = windowInfo().openAnimType;
-    if (type == OpenAnimType::Custom) LogTool::ErrLog(*this, "未实现", WindowName());
     tweener = Animate(type, true);
-    if (!tweener) OnOpen();
+    if (tweener) return;
+    OnOpen();
+    if (type == OpenAnimType::Custom) LogTool::ErrLog(*this, "未实现", WindowName());
 }
 
 void BaseWindow::PlayCloseAnim() {
     StopTweens();
     const OpenAnimType type = windowInfo().closeAnimType;
-    if (type == OpenAnimType::Custom) LogTool::ErrLog(*this, "未实现", WindowName());
     tweener = Animate(type, false);
-    if (!tweener) OnClose();
+    if (tweener) return;
+    OnClose();
+    if (type == OpenAnimType::Custom) LogTool::ErrLog(*this, "未实现", WindowName());
 }
 
 // Starts the animation of `type` and returns its stored tween; an empty handle for None and

@@ -1,4 +1,4 @@
-// Window creation, opening, closing and the mask pool. Templates come from the asset database
+// Window creation, opening, closing and the mask pool. Templates come through LocalAssetMgr
 // ("ui/Win_<name>", "ui/Prefab/<name>"); windows go under the UI root's layer canvases.
 #include "game/ui/WindowMgr.h"
 
