@@ -3,11 +3,6 @@
 
 #include "game/ads/SDKBundle.h"
 
-ADMgr& ADMgr::Instance() {
-    static ADMgr instance;
-    return instance;
-}
-
 void ADMgr::GameStart(std::string_view level) { VeskGames::SDKBundle::OnGameStarted(level); }
 
 void ADMgr::GameSuccess(std::string_view level, int score) {

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "game/core/ILogInterface.h"
+#include "game/core/Singleton.h"
 
-class ADMgr : public ILogInterface {
+// A Singleton: ADMgr::Instance().
+class ADMgr : public Singleton<ADMgr>, public ILogInterface {
 public:
-    static ADMgr& Instance();
+    ADMgr() = default;
 
     // Design event "OnGameStarted:<level>".
     void GameStart(std::string_view level);
