@@ -5,21 +5,16 @@
 #include <map>
 
 #include "engine/ui/RecyclingListView.h"
-#include "engine/ui/RectMask.h"
 #include "tests/engine/ui/UIScene.h"
 
 namespace eng {
 namespace {
 
-using testing::Centered;
-
 class RecyclingListViewTest : public testing::UIScene {
 protected:
     void SetUp() override {
         UIScene::SetUp();
-        Canvas& canvas = MakeCanvas("ui");
-        Image& viewport = MakeImage("viewport", canvas.gameObject(), Centered({0, 0}, {300, 500}));
-        viewport.gameObject().AddComponent<RectMask>();
+        Image& viewport = MakeViewport();
         content = &MakeRect("content", viewport.gameObject(), RectTransformDesc{});
         RecyclingListDesc desc;
         desc.content = dynamic_cast<RectTransform*>(&content->transform());

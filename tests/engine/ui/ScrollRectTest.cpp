@@ -2,22 +2,17 @@
 // clamped to the viewport, glides on after release and slows to a stop at an edge.
 #include <gtest/gtest.h>
 
-#include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
 #include "tests/engine/ui/UIScene.h"
 
 namespace eng {
 namespace {
 
-using testing::Centered;
-
 class ScrollRectTest : public testing::UIScene {
 protected:
     void SetUp() override {
         UIScene::SetUp();
-        Canvas& canvas = MakeCanvas("ui");
-        Image& viewport = MakeImage("viewport", canvas.gameObject(), Centered({0, 0}, {300, 500}));
-        viewport.gameObject().AddComponent<RectMask>();
+        Image& viewport = MakeViewport();
         RectTransformDesc top;
         top.anchorMin = {0, 1};
         top.anchorMax = {1, 1};

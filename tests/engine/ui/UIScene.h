@@ -20,6 +20,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 
 namespace eng::testing {
@@ -87,6 +88,13 @@ protected:
     Button& MakeButton(const std::string& name, GameObject& parent, const RectTransformDesc& desc) {
         Image& image = MakeImage(name, parent, desc);
         return image.gameObject().AddComponent<Button>();
+    }
+    // A 300 x 500 masked viewport image at the centre of a fresh canvas, for scroll views.
+    Image& MakeViewport() {
+        Canvas& canvas = MakeCanvas("ui");
+        Image& viewport = MakeImage("viewport", canvas.gameObject(), Centered({0, 0}, {300, 500}));
+        viewport.gameObject().AddComponent<RectMask>();
+        return viewport;
     }
     // Names of the objects hit at `at`, best first, as the EventSystem sorts them.
     std::vector<std::string> HitNames(glm::vec2 at) {
