@@ -473,6 +473,7 @@ void ConsoleSession::Listen() {
         [add](const OneBoxCountChange& e) { add({{"type", "OneBoxCountChange"}, {"boxIndex", e.boxIndex}}); }));
     handles_.Add(app.RegisterEvent<GuideRefreshView>(
         [add](const GuideRefreshView& e) { add({{"type", "GuideRefreshView"}, {"key", e.key}}); }));
+    world_->presenter().onRequest = [add](const std::string& request) { add({{"type", "Presenter"}, {"request", request}}); };
     auto& data = app.GetModel<LevelInfoData>();
     handles_.Add(data.State.Register([add](const LevelState& s) { add({{"type", "State"}, {"value", ToString(s)}}); }));
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "game/core/App.h"
+#include "game/level/LevelSystem.h"
 #include "game/level/TambleroxArchitecture.h"
 #include "game/tables/RefDataMgr.h"
 #include "game/tables/RefLevelConfig.h"
@@ -29,7 +30,20 @@ SimWorld::SimWorld(std::unique_ptr<eng::Store> store, std::uint64_t seed, int cu
     eng::Random::Seed(seed);
     InstallTambleroxArchitecture();
     App::Instance();
+    InstallPresenter();
 }
+
+void SimPresenter::OpenTreasureWindow() {
+    ++treasureWindows;
+    if (onRequest) onRequest("OpenTreasureWindow");
+}
+
+void SimPresenter::EmptyJar() {
+    ++jarsEmptied;
+    if (onRequest) onRequest("EmptyJar");
+}
+
+void SimWorld::InstallPresenter() { App::Instance().GetSystem<LevelSystem>().SetPresenter(presenter_); }
 
 SimWorld::~SimWorld() {
     App::ResetForTests();
@@ -42,6 +56,7 @@ App& SimWorld::app() { return App::Instance(); }
 void SimWorld::Relaunch() {
     App::ResetForTests();
     App::Instance();
+    InstallPresenter();
 }
 
 std::string SimWorld::LoadTables(const std::filesystem::path& assets) {

@@ -6,12 +6,27 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+
+#include "game/level/ILevelPresenter.h"
 
 #include "engine/store/Store.h"
 
 class App;
+
+// The simulator stands in for the scene and windows: it has no jar and no treasure window, so it
+// reports each request to whoever listens (the console shows them as events).
+class SimPresenter : public ILevelPresenter {
+public:
+    std::function<void(const std::string& request)> onRequest;
+    int treasureWindows = 0;
+    int jarsEmptied = 0;
+
+    void OpenTreasureWindow() override;
+    void EmptyJar() override;
+};
 
 class SimWorld {
 public:
@@ -22,6 +37,7 @@ public:
     SimWorld& operator=(const SimWorld&) = delete;
 
     App& app();
+    SimPresenter& presenter() { return *presenter_; }
 
     // Tears the container down and builds it again over the same store: the next launch.
     void Relaunch();
@@ -33,5 +49,8 @@ public:
     static std::string LoadTables(const std::filesystem::path& assets);
 
 private:
+    void InstallPresenter();
+
     std::unique_ptr<eng::Store> previousStore_;
+    std::shared_ptr<SimPresenter> presenter_ = std::make_shared<SimPresenter>();
 };

@@ -34,6 +34,7 @@ TEST_F(ConsoleTest, FirstLevelScriptedToTheEnd) {
     a = Ask(session, {{"op", "command"}, {"name", "ShowLevel"}});
     ASSERT_TRUE(a["ok"]);
     EXPECT_EQ(a["events"][0], json({{"type", "State"}, {"value", "ShowMagic"}}));
+    EXPECT_EQ(a["events"][1], json({{"type", "Presenter"}, {"request", "EmptyJar"}}));
     a = Ask(session, {{"op", "call"}, {"name", "ShowMagicInfo"}});
     EXPECT_EQ(a["result"]["IsAddTime"], false);
     Ask(session, {{"op", "call"}, {"name", "MagicFinish"}});
