@@ -83,7 +83,8 @@ struct Window200 {
             ++graphics;
         }
     }
-    GameObject& Add(GameObject& parent, const char* name, const RectTransformDesc& rect, ImageType type) {
+    GameObject& Add(GameObject& parent, const char* name, const RectTransformDesc& rect,
+                    ImageType type) {
         GameObject& go = scene.CreateObject(name, &parent);
         go.AddComponent<RectTransform>(rect);
         ImageDesc image;

@@ -24,7 +24,9 @@ void Button::OnDisable() {
     ApplyTint();
 }
 
-void Button::LateUpdate(float) { ApplyTint(); }
+void Button::LateUpdate(float) {
+    ApplyTint();
+}
 
 void Button::SetInteractable(bool interactable) {
     interactable_ = interactable;
@@ -67,10 +69,18 @@ void Button::ApplyTint() {
     Graphic* g = target_.Get();
     if (!g) return;
     switch (CurrentState()) {
-        case State::Normal: g->SetTint(colors_.normal); break;
-        case State::Highlighted: g->SetTint(colors_.highlighted); break;
-        case State::Pressed: g->SetTint(colors_.pressed); break;
-        case State::Disabled: g->SetTint(colors_.disabled); break;
+        case State::Normal:
+            g->SetTint(colors_.normal);
+            break;
+        case State::Highlighted:
+            g->SetTint(colors_.highlighted);
+            break;
+        case State::Pressed:
+            g->SetTint(colors_.pressed);
+            break;
+        case State::Disabled:
+            g->SetTint(colors_.disabled);
+            break;
     }
 }
 
@@ -90,7 +100,9 @@ void Button::OnPointerUp(PointerEventData&) {
     ApplyTint();
 }
 
-void Button::OnPointerClick(PointerEventData&) { Press(); }
+void Button::OnPointerClick(PointerEventData&) {
+    Press();
+}
 
 void Button::OnPointerEnter(PointerEventData&) {
     hovered_ = true;

@@ -69,7 +69,9 @@ Canvas::~Canvas() {
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
-const std::vector<Canvas*>& Canvas::All() { return Enabled(); }
+const std::vector<Canvas*>& Canvas::All() {
+    return Enabled();
+}
 
 void Canvas::Awake() {
     if (!RectTransform::Of(&transform())) gameObject().AddComponent<RectTransform>();
@@ -118,7 +120,9 @@ Canvas* Canvas::SortingCanvas() {
     return this;
 }
 
-int Canvas::EffectiveSortingOrder() { return SortingCanvas()->desc_.sortingOrder; }
+int Canvas::EffectiveSortingOrder() {
+    return SortingCanvas()->desc_.sortingOrder;
+}
 
 Camera* Canvas::EventCamera() {
     Canvas* root = RootCanvas();
@@ -127,7 +131,9 @@ Camera* Canvas::EventCamera() {
     return camera && camera->IsActiveAndEnabled() ? camera : nullptr;
 }
 
-float Canvas::ScaleFactor() { return RootCanvas()->scaleFactor_; }
+float Canvas::ScaleFactor() {
+    return RootCanvas()->scaleFactor_;
+}
 
 void Canvas::PlaceRoot(glm::vec2 screen) {
     auto* scaler = gameObject().GetComponent<CanvasScaler>();
@@ -155,10 +161,12 @@ void Canvas::PlaceRoot(glm::vec2 screen) {
         worldScale = unitsPerPixel * scaleFactor_;
     }
     Transform& t = transform();
-    if (glm::any(glm::greaterThan(glm::abs(t.Position() - position), glm::vec3(1e-4f)))) t.SetPosition(position);
+    if (glm::any(glm::greaterThan(glm::abs(t.Position() - position), glm::vec3(1e-4f))))
+        t.SetPosition(position);
     if (t.Rotation() != rotation) t.SetRotation(rotation);
     glm::vec3 local(worldScale);
-    if (const Transform* parent = t.Parent()) local /= glm::max(parent->LossyScale(), glm::vec3(1e-12f));
+    if (const Transform* parent = t.Parent())
+        local /= glm::max(parent->LossyScale(), glm::vec3(1e-12f));
     if (t.LocalScale() != local) t.SetLocalScale(local);
 }
 
@@ -175,7 +183,9 @@ void Canvas::AppendGraphics(std::vector<IRaycastGraphic*>& out) const {
         if (Graphic* graphic = g.Get()) out.push_back(graphic);
 }
 
-void Canvas::Refresh() { Rebuild(Camera::ScreenSize(), nullptr); }
+void Canvas::Refresh() {
+    Rebuild(Camera::ScreenSize(), nullptr);
+}
 
 void Canvas::Rebuild(glm::ivec2 screen, UIDrawList* out) {
     RootCanvas()->PlaceRoot(glm::vec2(screen));
@@ -191,7 +201,8 @@ void Canvas::Rebuild(glm::ivec2 screen, UIDrawList* out) {
         walk.group = CanvasGroup::Of(*parent);
         for (const GameObject* node = parent; node; node = node->Parent()) {
             auto* mask = node->GetComponent<RectMask>();
-            if (mask && mask->IsEnabled()) walk.clip = Intersect(walk.clip, mask->ScreenClip(walk.camera));
+            if (mask && mask->IsEnabled())
+                walk.clip = Intersect(walk.clip, mask->ScreenClip(walk.camera));
         }
     }
     sorting->graphics_.clear();
@@ -211,7 +222,8 @@ void Canvas::Visit(GameObject& object, Walk& walk) {
             here.owner = canvas;
             canvas->graphics_.clear();
         } else if (kind == UIComponentKind::RectMask && component->IsEnabled()) {
-            here.clip = Intersect(here.clip, static_cast<RectMask*>(component.get())->ScreenClip(here.camera));
+            here.clip = Intersect(here.clip,
+                                  static_cast<RectMask*>(component.get())->ScreenClip(here.camera));
         }
     }
     here.group = CanvasGroup::Apply(object, walk.group);
@@ -239,7 +251,8 @@ void Canvas::Emit(Graphic& graphic, Walk& walk) {
             lo = glm::min(lo, p);
             hi = glm::max(hi, p);
         }
-        graphic.culled_ = hi.x <= walk.clip.x || hi.y <= walk.clip.y || lo.x >= walk.clip.z || lo.y >= walk.clip.w;
+        graphic.culled_ = hi.x <= walk.clip.x || hi.y <= walk.clip.y || lo.x >= walk.clip.z ||
+                          lo.y >= walk.clip.w;
     }
     if (!walk.out || graphic.culled_) return;
     const glm::vec4 color = graphic.DrawColor();
@@ -247,7 +260,8 @@ void Canvas::Emit(Graphic& graphic, Walk& walk) {
 
     const glm::mat4& toWorld = rect->LocalToWorldMatrix();
     auto toScreen = [&](glm::vec2 local) {
-        return RectTransform::WorldToScreenPoint(walk.camera, glm::vec3(toWorld * glm::vec4(local, 0.0f, 1.0f)));
+        return RectTransform::WorldToScreenPoint(walk.camera,
+                                                 glm::vec3(toWorld * glm::vec4(local, 0.0f, 1.0f)));
     };
     const float pixelsPerUnit = glm::length(toScreen({1.0f, 0.0f}) - toScreen({0.0f, 0.0f}));
     scratch_.Clear();

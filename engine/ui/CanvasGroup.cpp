@@ -15,7 +15,9 @@ CanvasGroup::CanvasGroup(const CanvasGroupDesc& desc)
       blocksRaycasts_(desc.blocksRaycasts),
       ignoreParentGroups_(desc.ignoreParentGroups) {}
 
-void CanvasGroup::SetAlpha(float alpha) { alpha_ = std::clamp(alpha, 0.0f, 1.0f); }
+void CanvasGroup::SetAlpha(float alpha) {
+    alpha_ = std::clamp(alpha, 0.0f, 1.0f);
+}
 
 CanvasGroup::Effect CanvasGroup::Apply(const GameObject& object, Effect parent) {
     for (const auto& component : object.Components()) {

@@ -8,11 +8,14 @@
 
 namespace eng {
 
-Graphic::Graphic(const GraphicDesc& desc) : color_(desc.color), raycastTarget_(desc.raycastTarget) {}
+Graphic::Graphic(const GraphicDesc& desc)
+    : color_(desc.color), raycastTarget_(desc.raycastTarget) {}
 
 Graphic::~Graphic() = default;
 
-void Graphic::OnDisable() { depth_ = -1; }
+void Graphic::OnDisable() {
+    depth_ = -1;
+}
 
 glm::vec4 Graphic::DrawColor() const {
     glm::vec4 c = color_ * tint_;
@@ -20,9 +23,13 @@ glm::vec4 Graphic::DrawColor() const {
     return c;
 }
 
-RectTransform* Graphic::rectTransform() const { return RectTransform::Of(&transform()); }
+RectTransform* Graphic::rectTransform() const {
+    return RectTransform::Of(&transform());
+}
 
-Canvas* Graphic::GetCanvas() const { return gameObject().GetComponentInParent<Canvas>(); }
+Canvas* Graphic::GetCanvas() const {
+    return gameObject().GetComponentInParent<Canvas>();
+}
 
 bool Graphic::ContainsScreenPoint(const glm::vec2& screen, const Camera* eventCamera) const {
     const RectTransform* rect = rectTransform();
@@ -30,7 +37,8 @@ bool Graphic::ContainsScreenPoint(const glm::vec2& screen, const Camera* eventCa
 }
 
 bool Graphic::RaycastGraphic(const glm::vec2& screen, const Camera*) const {
-    if (screen.x < clip_.x || screen.y < clip_.y || screen.x > clip_.z || screen.y > clip_.w) return false;
+    if (screen.x < clip_.x || screen.y < clip_.y || screen.x > clip_.z || screen.y > clip_.w)
+        return false;
     return CanvasGroup::Of(gameObject()).blocksRaycasts;
 }
 

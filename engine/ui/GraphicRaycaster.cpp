@@ -15,11 +15,14 @@ GraphicRaycaster::GraphicRaycaster(const GraphicRaycasterDesc& desc) {
 
 void GraphicRaycaster::Awake() {
     canvas_ = gameObject().GetComponent<Canvas>();
-    if (!canvas_) Log::Warning("GraphicRaycaster on \"" + gameObject().Path() + "\" has no Canvas beside it; it hits nothing");
+    if (!canvas_)
+        Log::Warning("GraphicRaycaster on \"" + gameObject().Path() +
+                     "\" has no Canvas beside it; it hits nothing");
 }
 
 Canvas* GraphicRaycaster::GetCanvas() const {
-    if (!canvas_) const_cast<GraphicRaycaster*>(this)->canvas_ = gameObject().GetComponent<Canvas>();
+    if (!canvas_)
+        const_cast<GraphicRaycaster*>(this)->canvas_ = gameObject().GetComponent<Canvas>();
     return canvas_.Get();
 }
 

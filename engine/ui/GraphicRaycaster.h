@@ -12,7 +12,8 @@ class Canvas;
 
 struct GraphicRaycasterDesc {
     bool ignoreReversedGraphics = true;
-    BaseGraphicRaycaster::BlockingObjects blockingObjects = BaseGraphicRaycaster::BlockingObjects::None;
+    BaseGraphicRaycaster::BlockingObjects blockingObjects =
+        BaseGraphicRaycaster::BlockingObjects::None;
 };
 
 class GraphicRaycaster : public BaseGraphicRaycaster {

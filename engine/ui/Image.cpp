@@ -17,7 +17,9 @@ Image::Image(const ImageDesc& desc)
       fillClockwise_(desc.fillClockwise),
       fillCenter_(desc.fillCenter) {}
 
-void Image::SetFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }
+void Image::SetFillAmount(float amount) {
+    fillAmount_ = std::clamp(amount, 0.0f, 1.0f);
+}
 
 void Image::SetNativeSize() {
     if (!sprite_) return;
@@ -40,8 +42,8 @@ void Image::BuildGeometry(UIDrawList& list, const Rect& rect, const glm::vec4& c
             }
             break;
         case ImageType::Filled:
-            UIGeometry::Filled(list, sprite_.get(), min, max, color, fillMethod_, fillOrigin_, fillAmount_,
-                               fillClockwise_);
+            UIGeometry::Filled(list, sprite_.get(), min, max, color, fillMethod_, fillOrigin_,
+                               fillAmount_, fillClockwise_);
             break;
     }
 }

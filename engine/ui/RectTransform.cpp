@@ -13,7 +13,9 @@ RectTransform::RectTransform() = default;
 
 RectTransform::RectTransform(const RectTransformDesc& desc) : pending_(true), desc_(desc) {}
 
-void RectTransform::Awake() { EnsureApplied(); }
+void RectTransform::Awake() {
+    EnsureApplied();
+}
 
 void RectTransform::EnsureApplied() const {
     if (!pending_) return;
@@ -137,10 +139,12 @@ void RectTransform::SetAnchoredPosition(glm::vec2 position) {
 std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
     const Rect r = GetRect();
     return {TransformPoint({r.x, r.y, 0.0f}), TransformPoint({r.x + r.width, r.y, 0.0f}),
-            TransformPoint({r.x + r.width, r.y + r.height, 0.0f}), TransformPoint({r.x, r.y + r.height, 0.0f})};
+            TransformPoint({r.x + r.width, r.y + r.height, 0.0f}),
+            TransformPoint({r.x, r.y + r.height, 0.0f})};
 }
 
-bool RectTransform::ScreenPointToWorldPoint(glm::vec2 screen, const Camera* camera, glm::vec3& world) const {
+bool RectTransform::ScreenPointToWorldPoint(glm::vec2 screen, const Camera* camera,
+                                            glm::vec3& world) const {
     EnsureApplied();
     glm::vec3 origin{screen, 0.0f};
     glm::vec3 direction{0.0f, 0.0f, 1.0f};
@@ -159,7 +163,8 @@ bool RectTransform::ScreenPointToWorldPoint(glm::vec2 screen, const Camera* came
     return true;
 }
 
-bool RectTransform::ScreenPointToLocalPoint(glm::vec2 screen, const Camera* camera, glm::vec2& local) const {
+bool RectTransform::ScreenPointToLocalPoint(glm::vec2 screen, const Camera* camera,
+                                            glm::vec2& local) const {
     glm::vec3 world;
     if (!ScreenPointToWorldPoint(screen, camera, world)) return false;
     local = glm::vec2(InverseTransformPoint(world));
@@ -170,16 +175,20 @@ bool RectTransform::ContainsScreenPoint(glm::vec2 screen, const Camera* camera) 
     glm::vec2 local;
     if (!ScreenPointToLocalPoint(screen, camera, local)) return false;
     const Rect r = GetRect();
-    return local.x >= r.x && local.x <= r.x + r.width && local.y >= r.y && local.y <= r.y + r.height;
+    return local.x >= r.x && local.x <= r.x + r.width && local.y >= r.y &&
+           local.y <= r.y + r.height;
 }
 
 RectTransform* RectTransform::Of(Transform* transform) {
-    return transform && typeid(*transform) == typeid(RectTransform) ? static_cast<RectTransform*>(transform) : nullptr;
+    return transform && typeid(*transform) == typeid(RectTransform)
+               ? static_cast<RectTransform*>(transform)
+               : nullptr;
 }
 
 const RectTransform* RectTransform::Of(const Transform* transform) {
-    return transform && typeid(*transform) == typeid(RectTransform) ? static_cast<const RectTransform*>(transform)
-                                                                     : nullptr;
+    return transform && typeid(*transform) == typeid(RectTransform)
+               ? static_cast<const RectTransform*>(transform)
+               : nullptr;
 }
 
 glm::vec2 RectTransform::WorldToScreenPoint(const Camera* camera, const glm::vec3& world) {

@@ -24,9 +24,12 @@ ScrollRectDesc ScrollDescOf(const RecyclingListDesc& d) {
 }
 }  // namespace
 
-RecyclingListView::RecyclingListView(const RecyclingListDesc& desc) : ScrollRect(ScrollDescOf(desc)), listDesc_(desc) {}
+RecyclingListView::RecyclingListView(const RecyclingListDesc& desc)
+    : ScrollRect(ScrollDescOf(desc)), listDesc_(desc) {}
 
-void RecyclingListView::Awake() { LayoutContent(); }
+void RecyclingListView::Awake() {
+    LayoutContent();
+}
 
 void RecyclingListView::SetRowHeight(float height) {
     listDesc_.rowHeight = std::max(height, 1.0f);
@@ -57,7 +60,8 @@ float RecyclingListView::ScrollOffset() const {
 
 float RecyclingListView::OffsetOfItem(int index) const {
     index = std::clamp(index, 0, std::max(count_ - 1, 0));
-    return std::clamp(listDesc_.paddingTop + static_cast<float>(index) * Stride(), 0.0f, MaxOffset());
+    return std::clamp(listDesc_.paddingTop + static_cast<float>(index) * Stride(), 0.0f,
+                      MaxOffset());
 }
 
 void RecyclingListView::LayoutContent() {
@@ -83,12 +87,14 @@ void RecyclingListView::SetItemCount(int count) {
 }
 
 int RecyclingListView::FirstVisibleIndex() const {
-    const float first = std::floor((ScrollOffset() - listDesc_.paddingTop - listDesc_.rowHeight) / Stride()) + 1.0f;
+    const float first =
+        std::floor((ScrollOffset() - listDesc_.paddingTop - listDesc_.rowHeight) / Stride()) + 1.0f;
     return std::max(0, static_cast<int>(first));
 }
 
 int RecyclingListView::LastVisibleIndex() const {
-    const float last = std::ceil((ScrollOffset() + ViewHeight() - listDesc_.paddingTop) / Stride()) - 1.0f;
+    const float last =
+        std::ceil((ScrollOffset() + ViewHeight() - listDesc_.paddingTop) / Stride()) - 1.0f;
     return std::min(count_ - 1, static_cast<int>(last));
 }
 
@@ -119,7 +125,9 @@ void RecyclingListView::SmoothScrollTo(int index, float duration, Curve curve) {
     curve_ = std::move(curve);
 }
 
-void RecyclingListView::RefreshVisibleRows() { UpdateRows(true); }
+void RecyclingListView::RefreshVisibleRows() {
+    UpdateRows(true);
+}
 
 void RecyclingListView::OnBeginDrag(PointerEventData& data) {
     smoothing_ = false;
@@ -145,10 +153,12 @@ GameObject* RecyclingListView::MakeRow() {
     RectTransform* c = Content();
     if (!c) return nullptr;
     if (factory_) return &factory_(c->gameObject());
-    if (listDesc_.rowTemplate) return &listDesc_.rowTemplate->Instantiate(gameObject().scene(), &c->gameObject());
+    if (listDesc_.rowTemplate)
+        return &listDesc_.rowTemplate->Instantiate(gameObject().scene(), &c->gameObject());
     if (!warnedNoRow_) {
         warnedNoRow_ = true;
-        Log::Warning("RecyclingListView \"" + gameObject().Path() + "\" has neither a row template nor a row factory");
+        Log::Warning("RecyclingListView \"" + gameObject().Path() +
+                     "\" has neither a row template nor a row factory");
     }
     return nullptr;
 }
@@ -181,12 +191,14 @@ void RecyclingListView::UpdateRows(bool showAll) {
         if (row.object->IsActiveSelf()) row.object->SetActive(false);
     }
     for (int i = first; i <= last; ++i) {
-        auto shown = std::find_if(rows_.begin(), rows_.end(), [i](const Row& r) { return r.index == i; });
+        auto shown =
+            std::find_if(rows_.begin(), rows_.end(), [i](const Row& r) { return r.index == i; });
         if (shown != rows_.end()) {
             if (showAll) Show(*shown, i);
             continue;
         }
-        auto free = std::find_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.index < 0; });
+        auto free =
+            std::find_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.index < 0; });
         if (free == rows_.end()) {
             GameObject* made = MakeRow();
             if (!made) return;

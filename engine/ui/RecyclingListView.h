@@ -39,7 +39,9 @@ public:
 
     // How new rows are made under the content (instead of the row template).
     void SetRowFactory(RowFactory factory) { factory_ = std::move(factory); }
-    void SetRowTemplate(std::shared_ptr<const Template> row) { listDesc_.rowTemplate = std::move(row); }
+    void SetRowTemplate(std::shared_ptr<const Template> row) {
+        listDesc_.rowTemplate = std::move(row);
+    }
     float RowHeight() const { return listDesc_.rowHeight; }
     void SetRowHeight(float height);
     void SetSpacing(float spacing);

@@ -15,7 +15,8 @@ namespace {
 glm::vec4 BoundsIn(const RectTransform& rect, const Transform* space) {
     glm::vec2 lo(1e30f), hi(-1e30f);
     for (const glm::vec3& corner : rect.GetWorldCorners()) {
-        const glm::vec2 p = space ? glm::vec2(space->InverseTransformPoint(corner)) : glm::vec2(corner);
+        const glm::vec2 p =
+            space ? glm::vec2(space->InverseTransformPoint(corner)) : glm::vec2(corner);
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
     }
@@ -52,13 +53,19 @@ glm::vec2 ScrollRect::BoundsOffset(glm::vec2 position) const {
     content += glm::vec4(shift, shift);
     glm::vec2 offset(0.0f);
     // x: a narrow content keeps its left edge at the viewport's; a wide one covers the viewport.
-    if (content.z - content.x <= view.z - view.x) offset.x = view.x - content.x;
-    else if (content.x > view.x) offset.x = view.x - content.x;
-    else if (content.z < view.z) offset.x = view.z - content.z;
+    if (content.z - content.x <= view.z - view.x)
+        offset.x = view.x - content.x;
+    else if (content.x > view.x)
+        offset.x = view.x - content.x;
+    else if (content.z < view.z)
+        offset.x = view.z - content.z;
     // y: a short content keeps its top edge at the viewport's.
-    if (content.w - content.y <= view.w - view.y) offset.y = view.w - content.w;
-    else if (content.w < view.w) offset.y = view.w - content.w;
-    else if (content.y > view.y) offset.y = view.y - content.y;
+    if (content.w - content.y <= view.w - view.y)
+        offset.y = view.w - content.w;
+    else if (content.w < view.w)
+        offset.y = view.w - content.w;
+    else if (content.y > view.y)
+        offset.y = view.y - content.y;
     return offset;
 }
 
@@ -103,7 +110,9 @@ void ScrollRect::SetNormalizedPosition(glm::vec2 position) {
     velocity_ = glm::vec2(0.0f);
 }
 
-void ScrollRect::SetVerticalNormalizedPosition(float y) { SetNormalizedPosition({NormalizedPosition().x, y}); }
+void ScrollRect::SetVerticalNormalizedPosition(float y) {
+    SetNormalizedPosition({NormalizedPosition().x, y});
+}
 
 bool ScrollRect::PointerToParent(glm::vec2 screen, glm::vec2& out) const {
     RectTransform* c = Content();
@@ -113,7 +122,9 @@ bool ScrollRect::PointerToParent(glm::vec2 screen, glm::vec2& out) const {
     return plane && plane->ScreenPointToLocalPoint(screen, PointerCamera(), out);
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity_ = glm::vec2(0.0f); }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+    velocity_ = glm::vec2(0.0f);
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& data) {
     if (!IsActiveAndEnabled() || !Content()) return;
@@ -129,7 +140,9 @@ void ScrollRect::OnDrag(PointerEventData& data) {
     SetContentPosition(contentStart_ + (local - pointerStart_));
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    dragging_ = false;
+}
 
 void ScrollRect::OnEnable() {
     // Moves made before the first step (a jump on opening) count as changes.
@@ -144,7 +157,9 @@ void ScrollRect::OnDisable() {
     velocity_ = glm::vec2(0.0f);
 }
 
-void ScrollRect::LateUpdate(float) { Tick(Time::UnscaledDeltaTime()); }
+void ScrollRect::LateUpdate(float) {
+    Tick(Time::UnscaledDeltaTime());
+}
 
 void ScrollRect::Tick(float dt) {
     RectTransform* c = Content();

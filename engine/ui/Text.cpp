@@ -18,9 +18,12 @@ std::shared_ptr<const Font>& DefaultFontSlot() {
 }
 TextAlign AlignOf(TextAnchor anchor) {
     switch (static_cast<int>(anchor) % 3) {
-        case 0: return TextAlign::Left;
-        case 1: return TextAlign::Center;
-        default: return TextAlign::Right;
+        case 0:
+            return TextAlign::Left;
+        case 1:
+            return TextAlign::Center;
+        default:
+            return TextAlign::Right;
     }
 }
 }  // namespace
@@ -35,14 +38,19 @@ Text::Text(const TextDesc& desc)
       horizontalOverflow_(desc.horizontalOverflow),
       verticalOverflow_(desc.verticalOverflow) {}
 
-void Text::SetDefaultFont(std::shared_ptr<const Font> font) { DefaultFontSlot() = std::move(font); }
-const std::shared_ptr<const Font>& Text::DefaultFont() { return DefaultFontSlot(); }
+void Text::SetDefaultFont(std::shared_ptr<const Font> font) {
+    DefaultFontSlot() = std::move(font);
+}
+const std::shared_ptr<const Font>& Text::DefaultFont() {
+    return DefaultFontSlot();
+}
 
 const Font* Text::UsedFont() const {
     const Font* font = font_ ? font_.get() : DefaultFontSlot().get();
     if (!font && !warnedNoFont_ && !text_.empty()) {
         warnedNoFont_ = true;
-        Log::Warning("Text \"" + gameObject().Path() + "\" has no font and there is no default font; it draws nothing");
+        Log::Warning("Text \"" + gameObject().Path() +
+                     "\" has no font and there is no default font; it draws nothing");
     }
     return font;
 }
@@ -56,15 +64,18 @@ const TextLayout& Text::LayoutFor(float width, float pixelsPerUnit) const {
     }
     CacheKey key;
     key.font = font;
-    key.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize_) * pixelsPerUnit)));
-    key.maxWidth = horizontalOverflow_ == HorizontalWrapMode::Wrap ? std::max(width * pixelsPerUnit, 0.0f) : 0.0f;
+    key.pixelSize =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize_) * pixelsPerUnit)));
+    key.maxWidth = horizontalOverflow_ == HorizontalWrapMode::Wrap
+                       ? std::max(width * pixelsPerUnit, 0.0f)
+                       : 0.0f;
     key.lineSpacing = lineSpacing_;
     key.align = AlignOf(alignment_);
     key.generation = font->AtlasGeneration();
     // Compared field by field first so a steady label copies no string per frame.
     if (key.font == key_.font && key.pixelSize == key_.pixelSize && key.maxWidth == key_.maxWidth &&
-        key.lineSpacing == key_.lineSpacing && key.align == key_.align && key.generation == key_.generation &&
-        text_ == key_.text)
+        key.lineSpacing == key_.lineSpacing && key.align == key_.align &&
+        key.generation == key_.generation && text_ == key_.text)
         return layout_;
     key.text = text_;
     TextStyle style;
@@ -86,7 +97,8 @@ glm::vec2 Text::PreferredSize(float pixelsPerUnit) const {
     return LayoutFor(width, pixelsPerUnit).size / pixelsPerUnit;
 }
 
-void Text::BuildGeometry(UIDrawList& list, const Rect& rect, const glm::vec4& color, float pixelsPerUnit) const {
+void Text::BuildGeometry(UIDrawList& list, const Rect& rect, const glm::vec4& color,
+                         float pixelsPerUnit) const {
     if (text_.empty() || pixelsPerUnit <= 0.0f) return;
     const TextLayout& layout = LayoutFor(rect.width, pixelsPerUnit);
     const Font* font = UsedFont();
@@ -98,7 +110,9 @@ void Text::BuildGeometry(UIDrawList& list, const Rect& rect, const glm::vec4& co
     // Truncation drops the lines that do not fit, but never the first: a label in a box a little
     // too short for its font is better shown than silently gone.
     if (verticalOverflow_ == VerticalWrapMode::Truncate && lineHeight > 0.0f)
-        lines = std::min(lines, std::max(1, static_cast<int>(std::floor(rect.height * pixelsPerUnit / lineHeight + 1e-3f))));
+        lines = std::min(
+            lines, std::max(1, static_cast<int>(
+                                   std::floor(rect.height * pixelsPerUnit / lineHeight + 1e-3f))));
     if (lines <= 0) return;
 
     TextLayout shown;
@@ -117,10 +131,10 @@ void Text::BuildGeometry(UIDrawList& list, const Rect& rect, const glm::vec4& co
     const float blockHeight = static_cast<float>(lines) * lineHeight * s;
     const int column = static_cast<int>(alignment_) % 3;
     const int row = static_cast<int>(alignment_) / 3;
-    const float left = column == 0 ? rect.x
+    const float left = column == 0   ? rect.x
                        : column == 1 ? rect.x + (rect.width - blockWidth) * 0.5f
                                      : rect.x + rect.width - blockWidth;
-    const float top = row == 0 ? rect.y + rect.height
+    const float top = row == 0   ? rect.y + rect.height
                       : row == 1 ? rect.y + (rect.height + blockHeight) * 0.5f
                                  : rect.y + blockHeight;
     UIGeometry::Text(list, shown, {left, top}, color);

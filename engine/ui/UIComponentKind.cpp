@@ -19,10 +19,14 @@ UIComponentKind KindOf(const Component& component) {
     for (const auto& [known, kind] : kinds)
         if (known == type) return kind;
     UIComponentKind kind = UIComponentKind::Other;
-    if (dynamic_cast<const Canvas*>(&component)) kind = UIComponentKind::Canvas;
-    else if (dynamic_cast<const CanvasGroup*>(&component)) kind = UIComponentKind::CanvasGroup;
-    else if (dynamic_cast<const RectMask*>(&component)) kind = UIComponentKind::RectMask;
-    else if (dynamic_cast<const Graphic*>(&component)) kind = UIComponentKind::Graphic;
+    if (dynamic_cast<const Canvas*>(&component))
+        kind = UIComponentKind::Canvas;
+    else if (dynamic_cast<const CanvasGroup*>(&component))
+        kind = UIComponentKind::CanvasGroup;
+    else if (dynamic_cast<const RectMask*>(&component))
+        kind = UIComponentKind::RectMask;
+    else if (dynamic_cast<const Graphic*>(&component))
+        kind = UIComponentKind::Graphic;
     kinds.emplace_back(type, kind);
     return kind;
 }

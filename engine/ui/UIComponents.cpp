@@ -8,9 +8,9 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RecyclingListView.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RecyclingListView.h"
 #include "engine/ui/Text.h"
 
 namespace eng {
@@ -19,7 +19,8 @@ namespace {
 
 // "colors": {"normal": ..., "highlighted": ..., "pressed": ..., "disabled": ...}, each optional.
 bool ReadColorBlock(const nlohmann::json& value, ColorBlock& out, const FieldContext& ctx) {
-    if (!value.is_object()) return ctx.Fail("expected an object of colours (normal, highlighted, pressed, disabled)");
+    if (!value.is_object())
+        return ctx.Fail("expected an object of colours (normal, highlighted, pressed, disabled)");
     bool ok = true;
     for (const auto& [key, colour] : value.items()) {
         FieldContext at = ctx;
@@ -30,7 +31,9 @@ bool ReadColorBlock(const nlohmann::json& value, ColorBlock& out, const FieldCon
                           : key == "disabled"    ? &out.disabled
                                                  : nullptr;
         if (!slot) {
-            ok = at.Fail("unknown colour \"" + key + "\" (normal, highlighted, pressed, disabled)") && ok;
+            ok = at.Fail("unknown colour \"" + key +
+                         "\" (normal, highlighted, pressed, disabled)") &&
+                 ok;
             continue;
         }
         ok = FieldTraits<glm::vec4>::Read(colour, *slot, at) && ok;
@@ -56,7 +59,8 @@ void RegisterUIAnimationBindings() {
 }
 
 void RegisterUIComponents(ComponentRegistry& registry) {
-    registry.RegisterTransformKind<RectTransform, RectTransformDesc>("RectTransform", "rect_transform")
+    registry
+        .RegisterTransformKind<RectTransform, RectTransformDesc>("RectTransform", "rect_transform")
         .Field("anchorMin", &RectTransformDesc::anchorMin)
         .Field("anchorMax", &RectTransformDesc::anchorMax)
         .Field("pivot", &RectTransformDesc::pivot)
@@ -103,8 +107,9 @@ void RegisterUIComponents(ComponentRegistry& registry) {
         .Field("sprite", &ImageDesc::sprite)
         // "type" names the component itself in a template.
         .Field("imageType", &ImageDesc::type,
-               EnumReader<ImageType>{
-                   {"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Filled", ImageType::Filled}})
+               EnumReader<ImageType>{{"Simple", ImageType::Simple},
+                                     {"Sliced", ImageType::Sliced},
+                                     {"Filled", ImageType::Filled}})
         .Field("fillMethod", &ImageDesc::fillMethod,
                EnumReader<FillMethod>{{"Horizontal", FillMethod::Horizontal},
                                       {"Vertical", FillMethod::Vertical},

@@ -23,7 +23,8 @@ public:
     }
     // False when no listener has that id (already removed).
     bool RemoveListener(ListenerId id) {
-        auto it = std::find_if(listeners_.begin(), listeners_.end(), [id](const auto& l) { return l.first == id; });
+        auto it = std::find_if(listeners_.begin(), listeners_.end(),
+                               [id](const auto& l) { return l.first == id; });
         if (it == listeners_.end()) return false;
         listeners_.erase(it);
         return true;

@@ -67,7 +67,8 @@ TEST_F(ButtonTest, NoClickWhileTheButtonOrAGroupAboveIsNotInteractable) {
 }
 
 TEST_F(ButtonTest, ACoverTakesTheTapUnlessItLetsRaycastsThrough) {
-    Image& cover = MakeImage("cover", canvas->gameObject(), Centered({0, 0}, {750, 1334}), {0, 0, 0, 0.5f});
+    Image& cover =
+        MakeImage("cover", canvas->gameObject(), Centered({0, 0}, {750, 1334}), {0, 0, 0, 0.5f});
     Tap(kOnButton);
     EXPECT_EQ(clicks, 0);
     cover.SetRaycastTarget(false);

@@ -60,7 +60,8 @@ TEST_F(CanvasTest, ARootCanvasIsTheInterfaceFrameOverTheWholeScreen) {
     RectTransformDesc d;
     d.anchorMin = d.anchorMax = d.pivot = {1, 1};
     d.sizeDelta = {10, 10};
-    auto& corner = *dynamic_cast<RectTransform*>(&MakeRect("corner", canvas.gameObject(), d).transform());
+    auto& corner =
+        *dynamic_cast<RectTransform*>(&MakeRect("corner", canvas.gameObject(), d).transform());
     const glm::vec3 topRight = corner.GetWorldCorners()[2];
     EXPECT_NEAR(topRight.x, 1080.0f, 1e-2f);
     EXPECT_NEAR(topRight.y, 2400.0f, 1e-2f);

@@ -22,7 +22,9 @@ TEST_F(GraphicRaycasterTest, ReportsEveryGraphicUnderThePointerFrontFirst) {
     MakeImage("card", back.gameObject(), Centered({0, 0}, {200, 200}));
     MakeImage("badge", canvas.gameObject(), Centered({50, 50}, {40, 40}));
     MakeImage("glass", canvas.gameObject(), Centered({0, 0}, {300, 300})).SetRaycastTarget(false);
-    MakeImage("hidden", canvas.gameObject(), Centered({0, 0}, {300, 300})).gameObject().SetActive(false);
+    MakeImage("hidden", canvas.gameObject(), Centered({0, 0}, {300, 300}))
+        .gameObject()
+        .SetActive(false);
     EXPECT_EQ(HitNames({425, 717}), (std::vector<std::string>{"badge", "card", "back"}));
     EXPECT_EQ(HitNames({375, 667}), (std::vector<std::string>{"card", "back"}));
     EXPECT_EQ(HitNames({10, 10}), std::vector<std::string>{"back"});
@@ -75,7 +77,8 @@ TEST_F(GraphicRaycasterTest, ACameraCanvasIsHitAtItsPlaneDistance) {
     ASSERT_EQ(hits.size(), 1u);
     // On the canvas plane, ten units ahead; the distance runs from the near plane.
     EXPECT_NEAR(hits[0].worldPosition.z, 10.0f, 1e-3f);
-    EXPECT_NEAR(hits[0].worldPosition.x, 100.0f + 100.0f * canvas.transform().LossyScale().x, 1e-3f);
+    EXPECT_NEAR(hits[0].worldPosition.x, 100.0f + 100.0f * canvas.transform().LossyScale().x,
+                1e-3f);
     EXPECT_GT(hits[0].distance, 9.7f - 1e-3f);
     EXPECT_TRUE(HitNames({375, 667}).empty());
 }
@@ -83,12 +86,17 @@ TEST_F(GraphicRaycasterTest, ACameraCanvasIsHitAtItsPlaneDistance) {
 // What the game's one-graphic rule looks like on top of the hooks.
 class FrontOnlyRaycaster final : public GraphicRaycaster {
 protected:
-    float HitDistanceLimit(const PointerEventData&) const override { return std::numeric_limits<float>::max(); }
-    void SelectGraphics(const glm::vec2& screen, const Camera* camera, const std::vector<IRaycastGraphic*>& candidates,
+    float HitDistanceLimit(const PointerEventData&) const override {
+        return std::numeric_limits<float>::max();
+    }
+    void SelectGraphics(const glm::vec2& screen, const Camera* camera,
+                        const std::vector<IRaycastGraphic*>& candidates,
                         std::vector<IRaycastGraphic*>& hits) const override {
         IRaycastGraphic* best = nullptr;
         for (IRaycastGraphic* g : candidates)
-            if (PassesGraphicTests(*g, screen, camera) && (!best || g->GraphicDepth() > best->GraphicDepth())) best = g;
+            if (PassesGraphicTests(*g, screen, camera) &&
+                (!best || g->GraphicDepth() > best->GraphicDepth()))
+                best = g;
         if (best) hits.push_back(best);
     }
 };

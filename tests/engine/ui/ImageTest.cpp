@@ -45,7 +45,8 @@ protected:
                 if (q.texture != image.GetSprite()->texture) continue;
                 ++d.quads;
                 d.area += Area(q);
-                for (const UIVertex& v : q.v) d.min = glm::min(d.min, v.position), d.max = glm::max(d.max, v.position);
+                for (const UIVertex& v : q.v)
+                    d.min = glm::min(d.min, v.position), d.max = glm::max(d.max, v.position);
             }
         return d;
     }

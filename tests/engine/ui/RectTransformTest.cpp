@@ -18,21 +18,48 @@ struct AnchorCase {
 
 // A 200 x 100 parent; each child's local position (its pivot in the parent) and local rect.
 TEST(RectTransform, AnchorsAndPivotPlaceTheRectangleInItsParent) {
-    auto desc = [](glm::vec2 amin, glm::vec2 amax, glm::vec2 pivot, glm::vec2 pos, glm::vec2 delta) {
+    auto desc = [](glm::vec2 amin, glm::vec2 amax, glm::vec2 pivot, glm::vec2 pos,
+                   glm::vec2 delta) {
         RectTransformDesc d;
-        d.anchorMin = amin, d.anchorMax = amax, d.pivot = pivot, d.anchoredPosition = pos, d.sizeDelta = delta;
+        d.anchorMin = amin, d.anchorMax = amax, d.pivot = pivot, d.anchoredPosition = pos,
+        d.sizeDelta = delta;
         return d;
     };
     const AnchorCase cases[] = {
-        {"centre", {0.5f, 0.5f}, desc({.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {20, 10}), {0, 0}, {-10, -5, 20, 10}},
-        {"bottom-left corner", {0.5f, 0.5f}, desc({0, 0}, {0, 0}, {0, 0}, {5, 5}, {20, 10}), {-95, -45}, {0, 0, 20, 10}},
-        {"top-right corner", {0.5f, 0.5f}, desc({1, 1}, {1, 1}, {1, 1}, {0, 0}, {20, 10}), {100, 50}, {-20, -10, 20, 10}},
-        {"stretched with margins", {0.5f, 0.5f}, desc({0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -10}), {0, 0},
+        {"centre",
+         {0.5f, 0.5f},
+         desc({.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {20, 10}),
+         {0, 0},
+         {-10, -5, 20, 10}},
+        {"bottom-left corner",
+         {0.5f, 0.5f},
+         desc({0, 0}, {0, 0}, {0, 0}, {5, 5}, {20, 10}),
+         {-95, -45},
+         {0, 0, 20, 10}},
+        {"top-right corner",
+         {0.5f, 0.5f},
+         desc({1, 1}, {1, 1}, {1, 1}, {0, 0}, {20, 10}),
+         {100, 50},
+         {-20, -10, 20, 10}},
+        {"stretched with margins",
+         {0.5f, 0.5f},
+         desc({0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -10}),
+         {0, 0},
          {-90, -45, 180, 90}},
-        {"top bar", {0.5f, 0.5f}, desc({0, 1}, {1, 1}, {.5f, 1}, {0, -10}, {0, 30}), {0, 40}, {-100, -30, 200, 30}},
-        {"stretched, pivot bottom-left", {0.5f, 0.5f}, desc({0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0}), {-100, -50},
+        {"top bar",
+         {0.5f, 0.5f},
+         desc({0, 1}, {1, 1}, {.5f, 1}, {0, -10}, {0, 30}),
+         {0, 40},
+         {-100, -30, 200, 30}},
+        {"stretched, pivot bottom-left",
+         {0.5f, 0.5f},
+         desc({0, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0}),
+         {-100, -50},
          {0, 0, 200, 100}},
-        {"parent pivot bottom-left", {0, 0}, desc({.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {20, 10}), {100, 50},
+        {"parent pivot bottom-left",
+         {0, 0},
+         desc({.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {20, 10}),
+         {100, 50},
          {-10, -5, 20, 10}},
     };
     for (const AnchorCase& c : cases) {

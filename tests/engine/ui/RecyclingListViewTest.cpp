@@ -34,7 +34,8 @@ protected:
     // Screen y of the top edge of the row showing `index`.
     float RowTop(int index) {
         GameObject* row = list->RowFor(index);
-        return row ? dynamic_cast<RectTransform*>(&row->transform())->GetWorldCorners()[2].y : -1.0f;
+        return row ? dynamic_cast<RectTransform*>(&row->transform())->GetWorldCorners()[2].y
+                   : -1.0f;
     }
 
     static constexpr float kViewportTop = 667 + 250;
@@ -133,7 +134,8 @@ TEST_F(RecyclingListViewTest, FewerItemsThanTheViewportHoldsShowThemAllAtTheTop)
     EXPECT_FLOAT_EQ(list->ScrollOffset(), 0.0f);
     EXPECT_EQ(list->LastVisibleIndex(), 2);
     int active = 0;
-    for (std::size_t i = 0; i < content->ChildCount(); ++i) active += content->GetChild(i).IsActiveSelf();
+    for (std::size_t i = 0; i < content->ChildCount(); ++i)
+        active += content->GetChild(i).IsActiveSelf();
     EXPECT_EQ(active, 3);
     list->SetItemCount(0);
     EXPECT_GT(list->FirstVisibleIndex(), list->LastVisibleIndex());

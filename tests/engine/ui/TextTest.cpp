@@ -39,7 +39,8 @@ protected:
         desc.font = font;
         desc.fontSize = 40;
         desc.alignment = alignment;
-        return MakeRect("text", canvas->gameObject(), Centered({0, 0}, size)).AddComponent<Text>(desc);
+        return MakeRect("text", canvas->gameObject(), Centered({0, 0}, size))
+            .AddComponent<Text>(desc);
     }
     Box Draw() {
         UIDrawList list;
@@ -48,7 +49,8 @@ protected:
         for (const auto& c : list.Canvases())
             for (const UIQuad& q : c.quads) {
                 ++b.quads;
-                for (const UIVertex& v : q.v) b.min = glm::min(b.min, v.position), b.max = glm::max(b.max, v.position);
+                for (const UIVertex& v : q.v)
+                    b.min = glm::min(b.min, v.position), b.max = glm::max(b.max, v.position);
             }
         return b;
     }

@@ -72,7 +72,8 @@ protected:
         UIScene::TearDown();
         fs::remove_all(root);
     }
-    std::shared_ptr<const Template> Read(const std::string& text, std::vector<std::string>& errors) {
+    std::shared_ptr<const Template> Read(const std::string& text,
+                                         std::vector<std::string>& errors) {
         return Template::FromText(text, "ui/Win_Test", errors, *assets);
     }
 
@@ -132,14 +133,18 @@ TEST_F(UIComponentsTest, BadValuesAreRefusedWithTheFileAndPlace) {
         const char* json;
         const char* message;
     } cases[] = {
-        {R"({"rect_transform": {"pivot": [0.5]}})", "ui/Win_Test: /rect_transform/pivot: expected an array of 2"},
-        {R"({"rect_transform": {"size": [1, 2]}})", "/rect_transform/size: \"RectTransform\" has no field"},
+        {R"({"rect_transform": {"pivot": [0.5]}})",
+         "ui/Win_Test: /rect_transform/pivot: expected an array of 2"},
+        {R"({"rect_transform": {"size": [1, 2]}})",
+         "/rect_transform/size: \"RectTransform\" has no field"},
         {R"({"components": [{"type": "Image", "fillMethod": "Diagonal"}]})",
          "/components/0/fillMethod: unknown value \"Diagonal\""},
         {R"({"components": [{"type": "Button", "colors": {"hover": [1, 1, 1]}}]})",
          "/components/0/colors/hover: unknown colour"},
-        {R"({"components": [{"type": "Canvas", "renderMode": "World"}]})", "/components/0/renderMode: unknown value"},
-        {R"({"components": [{"type": "Image", "sprite": "Atlas/UI/none"}]})", "/components/0/sprite: asset not found"},
+        {R"({"components": [{"type": "Canvas", "renderMode": "World"}]})",
+         "/components/0/renderMode: unknown value"},
+        {R"({"components": [{"type": "Image", "sprite": "Atlas/UI/none"}]})",
+         "/components/0/sprite: asset not found"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
@@ -152,13 +157,15 @@ TEST_F(UIComponentsTest, BadValuesAreRefusedWithTheFileAndPlace) {
 
 TEST_F(UIComponentsTest, AnimatorTracksDriveColourAndFill) {
     Canvas& canvas = MakeCanvas("ui");
-    GameObject& bar = MakeImage("bar", canvas.gameObject(), testing::Centered({0, 0}, {10, 10})).gameObject();
+    GameObject& bar =
+        MakeImage("bar", canvas.gameObject(), testing::Centered({0, 0}, {10, 10})).gameObject();
     std::string error;
-    auto controller = AnimatorController::FromJson(nlohmann::json::parse(R"({"states": [{"name": "Pulse",
+    auto controller =
+        AnimatorController::FromJson(nlohmann::json::parse(R"({"states": [{"name": "Pulse",
         "clip": {"length": 1, "tracks": [
           {"path": "bar", "property": "color", "keys": [[0, 1, 1, 1, 1], [1, 1, 0, 0, 0.5]]},
           {"path": "bar", "property": "fill", "keys": [[0, 0], [1, 1]]}]}}]})"),
-                                                   "pulse", *assets, error);
+                                     "pulse", *assets, error);
     ASSERT_TRUE(controller) << error;
     auto& animator = canvas.gameObject().AddComponent<Animator>();
     animator.SetController(controller);

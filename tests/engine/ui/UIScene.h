@@ -74,7 +74,8 @@ protected:
         canvas.Refresh();
         return canvas;
     }
-    GameObject& MakeRect(const std::string& name, GameObject& parent, const RectTransformDesc& desc) {
+    GameObject& MakeRect(const std::string& name, GameObject& parent,
+                         const RectTransformDesc& desc) {
         GameObject& go = scene.CreateObject(name, &parent);
         go.AddComponent<RectTransform>(desc);
         return go;
