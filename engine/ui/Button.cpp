@@ -59,7 +59,8 @@ void Button::SetTransition(ButtonTransition transition) {
 
 Button::State Button::CurrentState() const {
     if (!IsInteractable()) return State::Disabled;
-    if (pressed_) return State::Pressed;
+    // A finger that slid off while held shows the button released, as it would not click.
+    if (pressed_ && hovered_) return State::Pressed;
     if (hovered_) return State::Highlighted;
     return State::Normal;
 }

@@ -33,6 +33,9 @@ struct DrawSourceSlot {
     UIDrawSources::Registration registration;
 };
 std::unique_ptr<DrawSourceSlot>& DrawSource() {
+    // The renderer's source list must outlive this slot, whose registration leaves it at exit:
+    // statics die in reverse order of construction, so make sure the list is built first.
+    [[maybe_unused]] static const std::size_t sourcesFirst = UIDrawSources::Count();
     static std::unique_ptr<DrawSourceSlot> slot;
     return slot;
 }

@@ -43,6 +43,7 @@ TEST_F(ButtonTest, ReleasingElsewhereIsNoClick) {
     events->Process();
     Input::InjectPointerMove(kOffButton);
     events->Process();
+    EXPECT_EQ(button->CurrentState(), Button::State::Normal);  // slid off: no pressed look
     Input::InjectPointerUp(kOffButton);
     events->Process();
     EXPECT_EQ(clicks, 0);
