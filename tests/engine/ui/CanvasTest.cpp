@@ -93,6 +93,15 @@ TEST_F(CanvasTest, ACameraCanvasFillsTheCameraViewAtItsPlaneDistance) {
         EXPECT_NEAR(screenPoint.z, 10.0f, 1e-3f);
     }
     EXPECT_EQ(canvas.EventCamera(), &camera);
+    // Its quads are projected through the camera to the same pixels an overlay would give.
+    MakeImage("panel", canvas.gameObject(), Centered({0, 0}, {100, 100}));
+    const UIDrawList list = Draw();
+    ASSERT_EQ(list.QuadCount(), 1u);
+    const UIQuad& quad = list.Canvases()[0].quads[0];
+    EXPECT_NEAR(quad.v[0].position.x, 325.0f, 0.05f);
+    EXPECT_NEAR(quad.v[0].position.y, 617.0f, 0.05f);
+    EXPECT_NEAR(quad.v[2].position.x, 425.0f, 0.05f);
+    EXPECT_NEAR(quad.v[2].position.y, 717.0f, 0.05f);
 }
 
 TEST_F(CanvasTest, DrawsCanvasesBySortingOrderAndGraphicsInHierarchyOrder) {
