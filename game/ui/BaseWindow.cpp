@@ -122,21 +122,16 @@ void BaseWindow::StopTweens() {
     fadeTweener_.Reset();
 }
 
-void BaseWindow::PlayOpenAnim() {
-    StopTweens();
-    const OpenAnimType type = windowInfo().openAnimType;
-    tweener = Animate(type, true);
-    if (tweener) return;
-    OnOpen();
-    if (type == OpenAnimType::Custom) LogTool::ErrLog(*this, "未实现", WindowName());
-}
+void BaseWindow::PlayOpenAnim() { PlayAnim(true); }
 
-void BaseWindow::PlayCloseAnim() {
+void BaseWindow::PlayCloseAnim() { PlayAnim(false); }
+
+void BaseWindow::PlayAnim(bool opening) {
     StopTweens();
-    const OpenAnimType type = windowInfo().closeAnimType;
-    tweener = Animate(type, false);
+    const OpenAnimType type = opening ? windowInfo().openAnimType : windowInfo().closeAnimType;
+    tweener = Animate(type, opening);
     if (tweener) return;
-    OnClose();
+    Finish(opening);
     if (type == OpenAnimType::Custom) LogTool::ErrLog(*this, "未实现", WindowName());
 }
 

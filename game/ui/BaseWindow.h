@@ -89,11 +89,13 @@ private:
     void ResetWindow();
     void PlayOpenAnim();
     void PlayCloseAnim();
+    void PlayAnim(bool opening);
     void AddMask();
     // Stops the running tweens without completing them (their callbacks do not run).
     void StopTweens();
     eng::CanvasGroup& Group();
     eng::TweenHandle Animate(OpenAnimType type, bool opening);
+    // The end of an animation: OnOpen or OnClose.
     void Finish(bool opening);
 
     eng::WeakRef<WindowInfo> m_windowInfo;
