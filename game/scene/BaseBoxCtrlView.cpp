@@ -225,8 +225,8 @@ eng::Routine BaseBoxCtrlView::CoGetOutEffect(int sortIndex) {
             const glm::vec3 to = leg == 0 ? squash : glm::vec3(1.0f);
             if (!root_) co_return;
             root->transform().SetLocalScale(base * (from + (to - from) * t));
-            if (elapsed >= 0.1f) break;
             co_await eng::NextFrame{};
+            if (elapsed >= 0.1f) break;
         }
     }
 }

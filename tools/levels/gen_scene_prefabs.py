@@ -1,0 +1,602 @@
+#!/usr/bin/env python3
+"""Scene templates of the level scene, generated into the build's assets.
+
+Reads the cabinet layouts in art/levels/cabinets.txt and the shipped tables (assets/refdata) and
+writes, below OUT (the build's assets folder):
+  Prefab/Drawer/Drawer.json (+ Lock.animator.json)  the drawer template with every part the views use
+  Prefab/Level/<Name>.json                          one level template per cabinet layout
+  Prefab/Item/<Name>.json                           one item template per item kind
+  Prefab/General/Jar.json, Prefab/General/floor.json
+  Prefab/Fx/*.json, Prefab/Particle/MoneyFx.json, Prefab/UI/*.json
+  Mesh/Scene/*.json, Material/Scene/*.json          the meshes and materials those use
+
+Usage: gen_scene_prefabs.py SOURCE_ROOT OUT [--check]
+--check only validates the layouts against the tables and prints nothing on success.
+Geometry notes: a drawer's "Drawer" part is turned 90 degrees about x, so its local +y points into
+the cabinet (the drawers slide along local y, layers stack along it) and local -z is up.
+"""
+import json
+import math
+import os
+import sys
+
+# ---- drawer geometry (natural frame: x right, u up, d depth into the cabinet) --------------------
+CELL_W, CELL_H, CELL_D = 1.7, 0.56, 1.4
+BOARD = 0.05
+CLOSE_Y, OPEN_Y = -0.7, -1.76
+TRAY_FRONT = 0.7          # tray-local depth of the tray's front panel (flush with the cell when closed)
+TRAY_D = 1.3
+SLOT_PITCH = 0.5
+SLOT0_D = TRAY_FRONT + 0.27  # layer 0 anchors, tray-local depth
+LAYER = 0.837
+TOP_RECESS = 0.3          # the cell's top panel starts this far back so the layer behind shows
+ROW_PITCH = 0.615
+CABINET_TOP = 3.07
+THEMES = 6
+
+ITEM_SCALE = 1.4
+
+
+def local(x, u, d):
+    """Natural coordinates to the drawer part's local frame (x, depth, -up)."""
+    return [round(x, 4), round(d, 4), round(-u, 4)]
+
+
+def box(size_nat, centre_nat, color=None, radius=0.0):
+    sx, su, sd = size_nat
+    part = {"primitive": "roundedBox" if radius else "box", "size": [sx, sd, su],
+            "position": local(*centre_nat)}
+    if radius:
+        part["radius"] = radius
+        part["segments"] = 2
+    if color:
+        part["color"] = color
+    return part
+
+
+def upright(part, centre_nat):
+    """A y-axis primitive standing upright in the drawer frame."""
+    part = dict(part)
+    part["position"] = local(*centre_nat)
+    part["rotation"] = [-90, 0, 0]
+    return part
+
+
+def cell_mesh():
+    w, h, d, b = CELL_W, CELL_H, CELL_D, BOARD
+    return {"parts": [
+        box((w, b, d), (0, b / 2, d / 2)),
+        box((w, b, d - TOP_RECESS), (0, h - b / 2, TOP_RECESS + (d - TOP_RECESS) / 2)),
+        box((b, h, d), (-w / 2 + b / 2, h / 2, d / 2)),
+        box((b, h, d), (w / 2 - b / 2, h / 2, d / 2)),
+        box((w, h, b), (0, h / 2, d - b / 2)),
+    ]}
+
+
+def tray_mesh(width):
+    f, td, b = TRAY_FRONT, TRAY_D, 0.04
+    w = width
+    return {"parts": [
+        box((w, b, td), (0, 0.06, f + td / 2)),
+        box((w, 0.26, 0.06), (0, 0.15, f + 0.03), radius=0.02),
+        box((w, 0.14, b), (0, 0.09, f + td - b / 2)),
+        box((b, 0.14, td), (-w / 2 + b / 2, 0.09, f + td / 2)),
+        box((b, 0.14, td), (w / 2 - b / 2, 0.09, f + td / 2)),
+    ]}
+
+
+HANDLE_SHAPES = [
+    lambda: {"primitive": "capsule", "radius": 0.03, "height": 0.36, "rotation": [0, 0, 90]},
+    lambda: {"primitive": "sphere", "radius": 0.06},
+    lambda: {"primitive": "roundedBox", "size": [0.3, 0.06, 0.06], "radius": 0.025},
+    lambda: {"primitive": "torus", "radius": 0.06, "thickness": 0.018, "rotation": [90, 0, 0]},
+    lambda: {"primitive": "cylinder", "radius": 0.05, "height": 0.05, "rotation": [90, 0, 0]},
+    lambda: {"primitive": "roundedBox", "size": [0.1, 0.1, 0.05], "radius": 0.03, "rotation": [0, 0, 45]},
+]
+
+
+def handle_mesh(i):
+    # Built in the natural frame at the origin, turned into the drawer frame by the wrapper.
+    return {"rotation": [-90, 0, 0], "parts": [HANDLE_SHAPES[i]()]}
+
+
+def outline_mesh(width):
+    f, td, t = TRAY_FRONT, TRAY_D, 0.05
+    w = width + 0.08
+    return {"parts": [
+        box((w, t, t), (0, 0.3, f - 0.04)), box((w, t, t), (0, 0.3, f + td + 0.02)),
+        box((t, t, td + 0.06), (-w / 2, 0.3, f + td / 2)), box((t, t, td + 0.06), (w / 2, 0.3, f + td / 2)),
+    ]}
+
+
+def chain_mesh(sign):
+    links = []
+    n = 9
+    for i in range(n):
+        t = (i + 0.5) / n
+        x = -CELL_W / 2 + 0.1 + t * (CELL_W - 0.2)
+        u = 0.08 + (t if sign > 0 else 1 - t) * (CELL_H - 0.16)
+        links.append({"primitive": "torus", "radius": 0.05, "thickness": 0.016,
+                      "position": local(x, u, -0.05),
+                      "rotation": [0, (45 if i % 2 else -45), 0], "color": "#8a8f98"})
+    return {"parts": links}
+
+
+def padlock_mesh():
+    return {"rotation": [-90, 0, 0], "parts": [
+        {"primitive": "roundedBox", "size": [0.26, 0.22, 0.1], "radius": 0.03, "color": "#e0b23c"},
+        {"primitive": "torus", "radius": 0.08, "thickness": 0.022, "position": [0, 0.13, 0],
+         "color": "#b8bcc4"},
+        {"primitive": "cylinder", "radius": 0.025, "height": 0.02, "position": [0, 0, -0.055],
+         "rotation": [90, 0, 0], "color": "#5a4a1c"},
+    ]}
+
+
+def wall_mesh():
+    return {"parts": [box((CELL_W - 0.1, CELL_H - 0.1, 0.04), (0, CELL_H / 2, CELL_D - 0.08))]}
+
+
+def ticks_count():
+    return 6
+
+
+def particle(desc, name, pos=None, active=True):
+    obj = {"name": name, "components": [dict({"type": "ParticleSystem"}, **desc)]}
+    if pos is not None:
+        obj["transform"] = {"position": pos}
+    if not active:
+        obj["active"] = False
+    return obj
+
+
+def burst(color, count=16, speed=(1.0, 2.2), size=(0.06, 0.14), life=(0.35, 0.6), gravity=0.3):
+    return {"looping": False, "playOnAwake": False, "duration": 0.5, "bursts": [{"time": 0, "count": count}],
+            "startSpeed": list(speed), "startSize": list(size), "startLifetime": list(life), "gravity": gravity,
+            "shape": "sphere", "radius": 0.1, "startColor": color, "rateOverTime": 0, "space": "world",
+            "blend": "additive", "colorOverLifetime": [[0, 1, 1, 1, 1], [1, 1, 1, 1, 0]]}
+
+
+def mesh_obj(name, mesh, material, pos=None, rot=None, scale=None, active=True, tag=None, extra=None):
+    o = {"name": name, "components": [{"type": "MeshFilter", "mesh": mesh},
+                                      {"type": "MeshRenderer", "material": material}]}
+    tr = {}
+    if pos is not None:
+        tr["position"] = pos
+    if rot is not None:
+        tr["rotation"] = rot
+    if scale is not None:
+        tr["scale"] = scale
+    if tr:
+        o["transform"] = tr
+    if not active:
+        o["active"] = False
+    if tag:
+        o["tag"] = tag
+    if extra:
+        o["components"] += extra
+    return o
+
+
+def rect(name, size, children=None, components=None, pos=(0, 0)):
+    o = {"name": name, "rect_transform": {"sizeDelta": list(size), "anchoredPosition": list(pos)}}
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def press_target(name, tag, size_nat, centre_nat, children=None, active=True):
+    sx, su, sd = size_nat
+    o = {"name": name, "tag": tag, "layer": "Event",
+         "transform": {"position": local(*centre_nat)},
+         "components": [{"type": "BoxCollider", "isTrigger": True, "size": [sx, sd, su]},
+                        {"type": "BoxLockProxy"}, {"type": "EventTrigger"}]}
+    if children:
+        o["children"] = children
+    if not active:
+        o["active"] = False
+    return o
+
+
+def pieces(kind, mesh, n):
+    out = []
+    for i in range(n):
+        x = (i - (n - 1) / 2) * 0.26
+        out.append(mesh_obj(f"{kind}{i}", mesh, "Material/Gold", pos=local(x, 0.25 + 0.06 * (i % 2), SLOT0_D),
+                            rot=[-90, 0, 0], scale=[2.2, 2.2, 2.2]))
+    return out
+
+
+DRAWER_MAT = "Material/Drawer_Oak"
+
+
+def drawer_template():
+    tray_w = CELL_W - 0.12
+    anchors = []
+    for i in range(3):
+        x = (i - 1) * SLOT_PITCH
+        anchors.append({"name": f"Pos{i}", "layer": "Event",
+                        "transform": {"position": local(x, 0.08, SLOT0_D)},
+                        "components": [{"type": "BoxCollider", "isTrigger": True,
+                                        "center": [0, 0, -0.3], "size": [SLOT_PITCH, 0.62, 0.9]}]})
+    handles = [mesh_obj(f"handle{i}", f"Mesh/Scene/Handle{i}", DRAWER_MAT, pos=local(0, 0.17, TRAY_FRONT - 0.06))
+               for i in range(THEMES)]
+    prop = press_target("PropUI", "Prop", (0.6, 0.5, 0.5), (0, 0.25, SLOT0_D), active=False, children=[
+        mesh_obj("pedestal", "Mesh/Scene/PropPedestal", "Material/Gold", pos=[0, 0, 0.15]),
+        {"name": "prop", "children": [rect("Canvas", (100, 100), [
+            rect("icon", (90, 90), components=[{"type": "Image", "sprite": "Atlas/UI/icon_hammer"}])])]}])
+    drawer = {
+        "name": "drawer", "transform": {"position": [0, CLOSE_Y, 0]},
+        "components": [{"type": "MeshFilter", "mesh": "Mesh/Scene/Tray"},
+                       {"type": "MeshRenderer", "material": DRAWER_MAT}],
+        "children": handles + anchors + [
+            mesh_obj("outline", "Mesh/Scene/Outline", "Material/Scene/Outline", active=False),
+            press_target("Lock", "Lock", (CELL_W, CELL_H, 0.3), (0, CELL_H / 2, TRAY_FRONT + 0.1)),
+            press_target("Coins", "Coin", (1.4, 0.5, 0.6), (0, 0.25, SLOT0_D), active=False,
+                         children=pieces("Coin", "Mesh/Coin", 5)),
+            press_target("Stars", "Star", (1.4, 0.5, 0.6), (0, 0.25, SLOT0_D), active=False,
+                         children=pieces("Star", "Mesh/Star", 5)),
+            prop,
+            particle({"looping": True, "playOnAwake": False, "ringBuffer": True, "maxParticles": 24,
+                      "rateOverTime": 12, "startLifetime": [0.6, 1.0], "startSpeed": [0.2, 0.6],
+                      "startSize": [0.06, 0.16], "shape": "box", "boxSize": [1.2, 0.2, 0.4],
+                      "startColor": [1, 0.9, 0.4, 1], "blend": "additive",
+                      "colorOverLifetime": [[0, 1, 1, 1, 0], [0.3, 1, 1, 1, 1], [1, 1, 1, 1, 0]]},
+                     "FX_Tip", pos=local(0, 0.35, SLOT0_D)),
+        ]}
+    ticks = [rect(f"tick{i}", (6, 24), components=[{"type": "Image", "color": "#ffffff"}],
+                  pos=(-60 + i * 24, 0)) for i in range(ticks_count())]
+    drawer2 = {
+        "name": "drawer2", "transform": {"position": [0, CLOSE_Y, 0]}, "active": False,
+        "components": [{"type": "MeshFilter", "mesh": "Mesh/Scene/Tray2"},
+                       {"type": "MeshRenderer", "material": DRAWER_MAT}],
+        "children": [mesh_obj(f"handle{i}", f"Mesh/Scene/Handle{i}", DRAWER_MAT, pos=local(0, 0.17, TRAY_FRONT - 0.06))
+                     for i in range(THEMES)] + [
+            {"name": "Pos0", "layer": "Event", "transform": {"position": local(0, 0.08, SLOT0_D)},
+             "components": [{"type": "BoxCollider", "isTrigger": True, "center": [0, 0, -0.3],
+                             "size": [SLOT_PITCH, 0.62, 0.9]}]},
+            {"name": "SoloItemUI", "transform": {"position": local(0.55, 0.3, TRAY_FRONT)}, "active": False,
+             "children": [{"name": "item", "children": [rect("Canvas", (160, 60), [
+                 rect("num", (60, 40), [rect("Text", (60, 40), components=[
+                     {"type": "Text", "text": "0", "fontSize": 28, "alignment": "MiddleCenter"}])]),
+                 rect("fillbg", (150, 24), [
+                     rect("fill", (150, 24), components=[{"type": "Image", "imageType": "Filled",
+                                                           "fillMethod": "Horizontal", "fillAmount": 1}]),
+                     rect("Num", (150, 24), ticks)])])]}]},
+        ]}
+    lock = {
+        "name": "Lock", "active": False,
+        "components": [{"type": "Animator", "controller": "Prefab/Drawer/Lock"}],
+        "children": [
+            mesh_obj("chain1", "Mesh/Scene/Chain1", "Material/Item"),
+            mesh_obj("chain2", "Mesh/Scene/Chain2", "Material/Item"),
+            {"name": "lock1", "transform": {"position": local(0, CELL_H / 2, -0.12)}, "children": [
+                mesh_obj("lock", "Mesh/Scene/Padlock", "Material/Item", extra=None) | {"children": [
+                    {"name": "LockNumUI", "children": [{"name": "locknum", "children": [rect("Canvas", (80, 80), [
+                        rect("bg", (70, 70), [rect("Text", (70, 70), components=[
+                            {"type": "Text", "text": "4", "fontSize": 36, "alignment": "MiddleCenter"}])])])]}]}]}]},
+            particle(burst([0.75, 0.78, 0.85, 1], 14), "FX_chainBroken1", pos=local(-0.4, CELL_H / 2, -0.12)),
+            particle(burst([0.75, 0.78, 0.85, 1], 14), "FX_chainBroken2", pos=local(0.4, CELL_H / 2, -0.12)),
+            particle(burst([1, 0.85, 0.3, 1], 28, speed=(1.5, 3.0)), "FX_Unlock", pos=local(0, CELL_H / 2, -0.15)),
+        ]}
+    cabinet = {
+        "name": "Drawer", "transform": {"rotation": [90, 0, 0]},
+        "components": [{"type": "MeshFilter", "mesh": "Mesh/Scene/Cell"},
+                       {"type": "MeshRenderer", "material": DRAWER_MAT}],
+        "children": [drawer, drawer2,
+                     mesh_obj("wall", "Mesh/Scene/CellWall", DRAWER_MAT, active=False),
+                     lock,
+                     particle(burst([1, 1, 0.8, 1], 20), "FX_Disappear", pos=local(0, 0.45, SLOT0_D + OPEN_Y - CLOSE_Y))]}
+    return {"name": "Drawer", "children": [cabinet, {"name": "GuidePos", "transform": {"position": [0, 0.3, -1.0]}}]}
+
+
+def lock_animator():
+    # The lock shakes and its hasp lifts when the second-to-last step is reached.
+    return {"default": "Idle", "states": [
+        {"name": "Idle"},
+        {"name": "Use", "clip": {"length": 0.5, "tracks": [
+            {"path": "lock1", "property": "rotation",
+             "keys": [[0, 0, 0, 0], [0.1, 0, 0, 12], [0.2, 0, 0, -12], [0.3, 0, 0, 8], [0.4, 0, 0, -4], [0.5, 0, 0, 0]]}]}},
+        {"name": "Done"}],
+        "transitions": [{"from": "Idle", "to": "Use", "trigger": "Use"},
+                        {"from": "Use", "to": "Done", "exitTime": 1.0}]}
+
+
+# ---- cabinets ------------------------------------------------------------------------------------
+
+def read_table(path):
+    rows = []
+    with open(path, encoding="utf-8-sig") as f:
+        lines = [l.rstrip("\r\n") for l in f]
+    header = lines[1].split("\t")
+    for l in lines[2:]:
+        if l.strip():
+            rows.append(dict(zip(header, l.split("\t"))))
+    return rows
+
+
+def read_cabinets(path):
+    cabinets = {}
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            text = line.split("#", 1)[0].strip()
+            if not text:
+                continue
+            name, _, layout = text.partition(" ")
+            rows = [r.strip() for r in layout.split("/")]
+            for r in rows:
+                if not r or any(c not in "DOx" for c in r):
+                    raise SystemExit(f"{path}:{number}: a row is D (drawer), O (collector) or x (decorative) cells: {r!r}")
+            if name in cabinets:
+                raise SystemExit(f"{path}:{number}: cabinet {name} is written twice")
+            cabinets[name] = (rows, number)
+    return cabinets
+
+
+FLOOR_SCALE = {2: 1.0, 4: 0.86, 5: 0.8, 6: 0.74}
+
+
+def level_template(name, rows):
+    n = len(rows)
+    scale = FLOOR_SCALE.get(n, 0.74)
+    step = 1.12 * scale
+    pitch = CELL_W * scale + 0.06
+    children = []
+    for r, row in enumerate(rows):
+        y = CABINET_TOP - (r + 1) * ROW_PITCH
+        z = -4.5 - r * step
+        for c, cell in enumerate(row):
+            x = (c - (len(row) - 1) / 2) * pitch
+            kind = {"D": "DrawerShow", "O": "DrawerShowOne", "x": "Drawer"}[cell]
+            children.append({"template": "Prefab/Drawer/Drawer", "name": kind,
+                             "transform": {"position": [round(x, 4), round(y, 4), round(z, 4)],
+                                           "scale": scale}})
+        # The stand under the row's drawers, so the steps read as one piece of furniture.
+        width = len(row) * pitch + 0.1
+        children.append(mesh_obj("Stand", "Mesh/Scene/Stand", DRAWER_MAT,
+                                 pos=[0, round(y - 0.03, 4), round(z + 0.5 * CELL_D * scale, 4)],
+                                 scale=[round(width, 4), 1, round(CELL_D * scale + step * 0.0 + 0.05, 4)]))
+    return {"name": name, "children": children}
+
+
+def check_cabinets(src, cabinets):
+    refdata = os.path.join(src, "assets", "refdata")
+    prefabs = read_table(os.path.join(refdata, "levelprefabconfig.txt"))
+    problems = []
+    for row in prefabs:
+        name, floors = row["Name"], int(row["FloorNum"])
+        if row["PrefabPath"] != "Level":
+            problems.append(f"levelprefabconfig ID {row['ID']}: scene templates live in folder Level")
+        if name not in cabinets:
+            problems.append(f"levelprefabconfig ID {row['ID']}: no cabinet {name} in art/levels/cabinets.txt")
+            continue
+        rows, line = cabinets[name]
+        if len(rows) != floors:
+            problems.append(f"art/levels/cabinets.txt:{line}: {name} has {len(rows)} rows, the table says {floors} floors")
+        parts = name.split("_")
+        if len(parts) == 3 and parts[1].isdigit() and parts[2].isdigit():
+            d = sum(r.count("D") for r in rows)
+            o = sum(r.count("O") for r in rows)
+            if (d, o) != (int(parts[1]), int(parts[2])):
+                problems.append(f"art/levels/cabinets.txt:{line}: {name} holds {d} drawers and {o} collectors")
+    return problems
+
+
+# ---- items ---------------------------------------------------------------------------------------
+
+def rot_matrix(deg):
+    x, y, z = (math.radians(a) for a in deg)
+    def rx(a): return [[1, 0, 0], [0, math.cos(a), -math.sin(a)], [0, math.sin(a), math.cos(a)]]
+    def ry(a): return [[math.cos(a), 0, math.sin(a)], [0, 1, 0], [-math.sin(a), 0, math.cos(a)]]
+    def rz(a): return [[math.cos(a), -math.sin(a), 0], [math.sin(a), math.cos(a), 0], [0, 0, 1]]
+    def mul(a, b): return [[sum(a[i][k] * b[k][j] for k in range(3)) for j in range(3)] for i in range(3)]
+    return mul(ry(y), mul(rx(x), rz(z)))  # z, then x, then y
+
+
+def part_min_y(part, parent):
+    """Lowest y of a mesh description under the 3x4 transform `parent` (approximate for round shapes)."""
+    pos = part.get("position", [0, 0, 0])
+    rot = rot_matrix(part.get("rotation", [0, 0, 0]))
+    sc = part.get("scale", [1, 1, 1])
+    if isinstance(sc, (int, float)):
+        sc = [sc] * 3
+    m = [[parent[i][0] * 0 for _ in range(4)] for i in range(3)]
+    local_m = [[rot[i][j] * sc[j] for j in range(3)] + [pos[i]] for i in range(3)]
+    for i in range(3):
+        for j in range(4):
+            m[i][j] = sum(parent[i][k] * local_m[k][j] for k in range(3)) + (parent[i][3] if j == 3 else 0)
+    if "parts" in part:
+        return min(part_min_y(p, m) for p in part["parts"])
+    kind = part.get("primitive", "box")
+    if kind in ("box", "roundedBox"):
+        s = part.get("size", [1, 1, 1]); h = [s[0] / 2, s[1] / 2, s[2] / 2]
+    elif kind == "sphere":
+        r = part.get("radius", 0.5); h = [r, r, r]
+    elif kind in ("cylinder", "cone"):
+        r = part.get("radius", 0.5); hh = part.get("height", 1.0) / 2; h = [r, hh, r]
+    elif kind == "capsule":
+        r = part.get("radius", 0.25); hh = part.get("height", 1.0) / 2; h = [r, hh, r]
+    elif kind == "torus":
+        r = part.get("radius", 0.5) + part.get("thickness", 0.1); t = part.get("thickness", 0.1); h = [r, t, r]
+    else:
+        h = [0.5, 0.5, 0.5]
+    corners = [(sx * h[0], sy * h[1], sz * h[2]) for sx in (-1, 1) for sy in (-1, 1) for sz in (-1, 1)]
+    return min(sum(m[1][k] * c[k] for k in range(3)) + m[1][3] for c in corners)
+
+
+def item_template(src, name):
+    mesh_path = os.path.join(src, "assets", "Mesh", "Item", name + ".json")
+    lift = 0.15
+    if os.path.exists(mesh_path):
+        with open(mesh_path) as f:
+            desc = json.load(f)
+        identity = [[1, 0, 0, 0], [0, 1, 0, 0], [0, 0, 1, 0]]
+        lift = -part_min_y(desc, identity) * ITEM_SCALE + 0.005
+    return {"name": name, "layer": "Event", "components": [
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 0.25, 0], "size": [0.45, 0.5, 0.8]}],
+        "children": [mesh_obj("mesh", f"Mesh/Item/{name}", "Material/Item", pos=[0, round(lift, 4), 0],
+                              scale=ITEM_SCALE)]}
+
+
+# ---- furniture, effects, UI ----------------------------------------------------------------------
+
+def jar_collision(radius=0.42, height=0.75, segments=16):
+    verts, idx = [], []
+    for i in range(segments):
+        a = 2 * math.pi * i / segments
+        verts += [[round(radius * math.cos(a), 4), 0.0, round(radius * math.sin(a), 4)],
+                  [round(radius * math.cos(a), 4), height, round(radius * math.sin(a), 4)]]
+    for i in range(segments):
+        j = (i + 1) % segments
+        a, b, c, d = 2 * i, 2 * i + 1, 2 * j, 2 * j + 1
+        idx += [a, c, b, b, c, d]
+    centre = len(verts)
+    verts.append([0.0, 0.0, 0.0])
+    for i in range(segments):
+        j = (i + 1) % segments
+        idx += [centre, 2 * j, 2 * i]
+    return verts, idx
+
+
+def jar_template():
+    verts, idx = jar_collision()
+    return {"name": "Jar", "children": [
+        {"name": "jar", "components": [{"type": "MeshCollider", "vertices": verts, "indices": idx}],
+         "children": [
+             mesh_obj("glass", "Mesh/Scene/JarGlass", "Material/Glass", pos=[0, 0.39, 0]),
+             mesh_obj("base", "Mesh/Scene/JarBase", DRAWER_MAT, pos=[0, 0.02, 0]),
+             mesh_obj("rim", "Mesh/Scene/JarRim", DRAWER_MAT, pos=[0, 0.78, 0])]}]}
+
+
+def floor_template():
+    # Origin on the floor surface in front of the cabinet; the wall stands behind the top row.
+    return {"name": "floor", "components": [{"type": "MeshFilter", "mesh": "Mesh/Scene/Floor"},
+                                            {"type": "MeshRenderer", "material": "Material/Floor_Oak"}],
+            "children": [mesh_obj("Wall", "Mesh/Scene/Wall", "Material/Wall_Oak", pos=[-0.4271, 4.0, 4.35])]}
+
+
+def phys_piece(name, mesh, radius, currency):
+    return {"name": name, "components": [
+        {"type": "MeshFilter", "mesh": mesh}, {"type": "MeshRenderer", "material": "Material/Gold"},
+        {"type": "SphereCollider", "radius": radius},
+        {"type": "RigidBody", "mass": 0.05, "isKinematic": True},
+        {"type": "JarItem", "currencyType": currency}], "transform": {"scale": 1.0}}
+
+
+def fx_templates():
+    return {
+        "Fx/FX_Disappear": {"name": "FX_Disappear", "components": [
+            dict({"type": "ParticleSystem"}, **burst([1, 1, 1, 1], 18))]},
+        "Fx/FX_JarItemDisappear": {"name": "FX_JarItemDisappear", "components": [
+            dict({"type": "ParticleSystem"}, **dict(burst([1, 0.9, 0.3, 1], 10), playOnAwake=True))]},
+        "Fx/FX_Magic": {"name": "FX_Magic", "components": [
+            dict({"type": "ParticleSystem"}, **dict(burst([0.6, 0.5, 1, 1], 30, speed=(1.5, 3.5)), playOnAwake=True))]},
+        "Fx/Key": mesh_obj("Key", "Mesh/Scene/Key", "Material/Gold", scale=1.6) | {"children": [
+            particle({"looping": True, "playOnAwake": True, "rateOverTime": 30, "startLifetime": [0.2, 0.4],
+                      "startSpeed": [0.05, 0.2], "startSize": [0.05, 0.1], "space": "world",
+                      "startColor": [1, 0.85, 0.3, 1], "blend": "additive",
+                      "colorOverLifetime": [[0, 1, 1, 1, 1], [1, 1, 1, 1, 0]]}, "trail")]},
+        "Fx/PhyStar": phys_piece("PhyStar", "Mesh/Star", 0.06, "Star"),
+        "Fx/PhyCoin": phys_piece("PhyCoin", "Mesh/Coin", 0.06, "Gold"),
+        "Particle/MoneyFx": {"name": "MoneyFx", "components": [
+            dict({"type": "ParticleSystem"}, **dict(burst([1, 0.85, 0.2, 1], 24), playOnAwake=True))]},
+    }
+
+
+def ui_templates():
+    words = ["Great!", "Nice!", "Cool!", "Super!"]
+    gold = {"name": "GoldEffect", "layer": "UI", "rect_transform": {"sizeDelta": [300, 90]},
+            "components": [{"type": "CanvasGroup"}, {"type": "ShowEffectComponent"}],
+            "children": [{"name": f"combo{i}", "layer": "UI", "rect_transform": {"sizeDelta": [300, 90]},
+                          "components": [{"type": "Text", "text": w, "fontSize": 54,
+                                          "font": "Font/Quicksand-Bold", "color": "#ffd23f",
+                                          "alignment": "MiddleCenter", "horizontalOverflow": "Overflow"}]}
+                         for i, w in enumerate(words)]}
+    prop = {"name": "PropUI", "layer": "UI", "rect_transform": {"sizeDelta": [110, 110]},
+            "components": [{"type": "Image", "sprite": "Atlas/UI/icon_hammer", "raycastTarget": False}]}
+    finger = {"name": "Finger_UI", "layer": "UI", "rect_transform": {"sizeDelta": [120, 140], "pivot": [0.3, 0.9]},
+              "components": [{"type": "Image", "sprite": "Atlas/UI/finger", "raycastTarget": False}]}
+    return {"UI/GoldEffect": gold, "UI/PropUI": prop, "UI/Finger_UI": finger}
+
+
+def scene_meshes():
+    meshes = {
+        "Cell": cell_mesh(),
+        "Tray": tray_mesh(CELL_W - 0.12),
+        "Tray2": tray_mesh(0.7),
+        "CellWall": wall_mesh(),
+        "Outline": outline_mesh(CELL_W - 0.12),
+        "Chain1": chain_mesh(1),
+        "Chain2": chain_mesh(-1),
+        "Padlock": padlock_mesh(),
+        "PropPedestal": {"primitive": "cylinder", "radius": 0.18, "height": 0.06, "rotation": [-90, 0, 0]},
+        "Stand": {"primitive": "box", "size": [1, 0.06, 1], "position": [0, -0.03, 0]},
+        "JarGlass": {"primitive": "cylinder", "radius": 0.44, "height": 0.76, "segments": 40},
+        "JarBase": {"primitive": "cylinder", "radius": 0.47, "height": 0.05, "segments": 40},
+        "JarRim": {"primitive": "torus", "radius": 0.44, "thickness": 0.035},
+        "Floor": {"primitive": "box", "size": [30, 0.1, 30], "position": [0, -0.05, 0]},
+        "Wall": {"primitive": "box", "size": [30, 12, 0.1]},
+        "Key": {"parts": [{"primitive": "torus", "radius": 0.05, "thickness": 0.015, "color": "#ffd23f"},
+                          {"primitive": "box", "size": [0.14, 0.02, 0.02], "position": [0.11, 0, 0], "color": "#ffd23f"},
+                          {"primitive": "box", "size": [0.02, 0.05, 0.02], "position": [0.16, -0.03, 0], "color": "#ffd23f"}]},
+    }
+    for i in range(THEMES):
+        meshes[f"Handle{i}"] = handle_mesh(i)
+    return meshes
+
+
+def materials():
+    return {"Outline": {"shader": "Unlit", "blend": "transparent", "_Color": "#ffe066cc"}}
+
+
+def write(out, rel, content, written):
+    path = os.path.join(out, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    text = json.dumps(content, indent=1, ensure_ascii=False) + "\n"
+    old = None
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            old = f.read()
+    if old != text:
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+    written.append(rel)
+
+
+def main(argv):
+    if len(argv) < 3:
+        raise SystemExit(__doc__)
+    src, out = argv[1], argv[2]
+    cabinets = read_cabinets(os.path.join(src, "art", "levels", "cabinets.txt"))
+    problems = check_cabinets(src, cabinets)
+    if problems:
+        for p in problems:
+            print(p, file=sys.stderr)
+        return 1
+    if "--check" in argv:
+        return 0
+    written = []
+    write(out, "Prefab/Drawer/Drawer.json", drawer_template(), written)
+    write(out, "Prefab/Drawer/Lock.animator.json", lock_animator(), written)
+    for name, (rows, _) in sorted(cabinets.items()):
+        write(out, f"Prefab/Level/{name}.json", level_template(name, rows), written)
+    items = read_table(os.path.join(src, "assets", "refdata", "itemprefabconfig.txt"))
+    for row in items:
+        write(out, f"Prefab/{row['PrefabPath']}/{row['Name']}.json", item_template(src, row["Name"]), written)
+    write(out, "Prefab/General/Jar.json", jar_template(), written)
+    write(out, "Prefab/General/floor.json", floor_template(), written)
+    for rel, t in list(fx_templates().items()) + list(ui_templates().items()):
+        write(out, f"Prefab/{rel}.json", t, written)
+    for name, m in scene_meshes().items():
+        write(out, f"Mesh/Scene/{name}.json", m, written)
+    for name, m in materials().items():
+        write(out, f"Material/Scene/{name}.json", m, written)
+    stamp = os.path.join(out, "Prefab", ".generated")
+    with open(stamp, "w") as f:
+        f.write("\n".join(written) + "\n")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
