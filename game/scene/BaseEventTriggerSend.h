@@ -1,6 +1,5 @@
-// The relay of a full-screen touch panel: the panel's pointer down, up and drag become TouchEvent
-// records (UIDown, UIUp, UIDrag) on the container's event bus. Relies on the panel's
-// eng::EventTrigger; the relay is a plain object owned by the window that made it.
+// The full-screen touch panel's relay: its pointer down, up and drag become TouchEvents (UIDown,
+// UIUp, UIDrag) on the container. A plain object over the panel's eng::EventTrigger.
 #pragma once
 
 #include "engine/input/EventTrigger.h"

@@ -1,7 +1,5 @@
-// The level's touch panel relay: besides raising the panel's TouchEvents it passes the press, the
-// release and a short tap (at most clickOffset seconds) on to the first object under the finger
-// that is not the panel, so scene objects get their own pointer handlers. Drags are not passed.
-// Relies on the engine's EventSystem ray casts; the stopwatch runs on unscaled frame time.
+// The level's panel relay: also passes press, release and a short tap to the first object under
+// the finger that is not the panel (engine ray casts); the stopwatch runs on unscaled time.
 #pragma once
 
 #include "engine/input/EventHandlers.h"

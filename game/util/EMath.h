@@ -1,6 +1,5 @@
-// The interface reference frame (750 x 1334, portrait) fitted to the screen's aspect ratio, and
-// conversions from screen and world points into it; a point rotated about a centre. The frame is
-// computed from eng::Camera::ScreenSize() when first used.
+// The 750 x 1334 interface frame fitted to the screen (from eng::Camera::ScreenSize() at first
+// use), screen and world points in it, and a point rotated about a centre.
 #pragma once
 
 #include <glm/glm.hpp>

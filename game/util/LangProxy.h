@@ -1,6 +1,5 @@
-// Keeps a text control in the current language: remembers the text's key (and format arguments)
-// and shows it again on every LangChange message. Util::SetText attaches one; a template may
-// carry one with its `key` set. Relies on RefLanguage and the message bus.
+// Keeps a text control in the current language: its key (and format arguments) shown again on
+// every LangChange. Attached by Util::SetText or a template. Relies on RefLanguage and Send.
 #pragma once
 
 #include <string>

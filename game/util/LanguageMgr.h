@@ -1,6 +1,5 @@
-// The language the texts are shown in: the stored choice ("CurLanguage"), else the system
-// language when the game has texts for it, else English. Codes are eng::LanguageCode values.
-// Setting a language stores it and sends LangChange on the message bus.
+// The language texts are shown in: stored ("CurLanguage"), else the system's if supported, else
+// English (eng::LanguageCode values); setting it stores it and sends LangChange.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,5 @@
-// The game's one asset loader: every template, text, sprite, material and sound is loaded by path
-// from the built-in resources, synchronously; a missing asset is logged with its path and the
-// caller gets nothing. Also holds the theme materials. Relies on eng::AssetDatabase.
+// The game's one asset loader: templates, texts, sprites, materials and sounds by path, each
+// missing one logged with its path; also the theme materials. Relies on eng::AssetDatabase.
 #pragma once
 
 #include <functional>

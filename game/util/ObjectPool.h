@@ -1,6 +1,5 @@
-// The pool of scene objects made from templates: a template is loaded once per name and its
-// instances are handed out, recycled (hidden) and handed out again, never destroyed. Relies on
-// LocalAssetMgr for templates and on the active eng::Scene. Main thread only.
+// Scene objects from templates, loaded once per name and handed out, recycled and handed out
+// again, never destroyed. Relies on LocalAssetMgr and the active eng::Scene; main thread.
 #pragma once
 
 #include <cstddef>

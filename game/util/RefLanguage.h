@@ -1,6 +1,5 @@
-// The language table's row: one text key (also the English text) and its text per language.
-// Look-ups fall back to the key itself, so a key without a row shows as written. Relies on the
-// table row base of game/tables and on LanguageMgr for the current language.
+// The language table's row (key = English text, one column per language) and the text look-up
+// that falls back to the key. Relies on game/tables' row base and LanguageMgr.
 #pragma once
 
 #include <charconv>

@@ -1,6 +1,5 @@
-// The sound player: a looping music player on the child "musicBg" and an effect player on the
-// child "soundGo"; an effect asked for again within 0.1 s of game time is dropped. Clips come from
-// LocalAssetMgr ("Sound/<name>"). Relies on eng::AudioPlayer and eng::Time. Main thread.
+// The sound player: looping music on the child "musicBg", effects on "soundGo", a repeat within
+// 0.1 s of game time dropped. Relies on LocalAssetMgr, eng::AudioPlayer and eng::Time.
 #pragma once
 
 #include <map>

@@ -1,6 +1,5 @@
-// Control and scene-object helpers for views and windows: sprites and localised texts on
-// controls, child controls by path, missing components, pointer listeners, look rotations and
-// activation without needless events. Relies on engine/scene, engine/ui, engine/input.
+// Control helpers for views and windows: sprites, localised texts, child controls, components,
+// pointer listeners, look rotations, activation. Relies on engine/scene, ui and input.
 #pragma once
 
 #include <string>
