@@ -7,12 +7,15 @@
 #include "game/ui/WindowMgr.h"
 
 void LogMissingControl(const BaseWindow& window, std::string_view path, std::string_view kind) {
-    LogTool::ErrLog(window, "Win_" + window.WindowName() + " has no " + std::string(kind) +
-                                " at \"" + std::string(path) + "\"",
+    LogTool::ErrLog(window,
+                    "Win_" + window.WindowName() + " has no " + std::string(kind) + " at \"" +
+                        std::string(path) + "\"",
                     window.WindowName());
 }
 
-std::string BaseWindow::WindowName() const { return DemangledTypeName(typeid(*this)); }
+std::string BaseWindow::WindowName() const {
+    return DemangledTypeName(typeid(*this));
+}
 
 WindowInfo& BaseWindow::windowInfo() {
     if (WindowInfo* info = m_windowInfo.Get()) return *info;
@@ -41,7 +44,8 @@ void BaseWindow::Awake() {
 
 void BaseWindow::AddClose() {
     if (!windowInfo().closeOnEmpty || emptyClose) return;
-    eng::GameObject* close = WindowMgr::Instance().InstantiateUIPrefab("WindowClose", &gameObject());
+    eng::GameObject* close =
+        WindowMgr::Instance().InstantiateUIPrefab("WindowClose", &gameObject());
     if (!close) return;
     close->SetLayer(gameObject().Layer());
     close->SetName("EmptyClose");
@@ -56,7 +60,9 @@ void BaseWindow::AddClose() {
     }
 }
 
-void BaseWindow::CloseWindow() { WindowMgr::Instance().CloseWindow(WindowName()); }
+void BaseWindow::CloseWindow() {
+    WindowMgr::Instance().CloseWindow(WindowName());
+}
 
 void BaseWindow::DoOpen() {
     if (hasOpen) return;
@@ -81,7 +87,9 @@ void BaseWindow::DoClose(bool needPlay) {
     }
 }
 
-void BaseWindow::ClearMsg() { msgHandles.UnregisterAll(); }
+void BaseWindow::ClearMsg() {
+    msgHandles.UnregisterAll();
+}
 
 void BaseWindow::OnDestroy() {
     StopTweens();
@@ -122,9 +130,13 @@ void BaseWindow::StopTweens() {
     fadeTweener_.Reset();
 }
 
-void BaseWindow::PlayOpenAnim() { PlayAnim(true); }
+void BaseWindow::PlayOpenAnim() {
+    PlayAnim(true);
+}
 
-void BaseWindow::PlayCloseAnim() { PlayAnim(false); }
+void BaseWindow::PlayCloseAnim() {
+    PlayAnim(false);
+}
 
 void BaseWindow::PlayAnim(bool opening) {
     StopTweens();

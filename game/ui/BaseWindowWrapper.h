@@ -1,5 +1,6 @@
-// Generic base of every concrete window T (class MainWindow : public BaseWindowWrapper<MainWindow>):
-// T::Instance() reaches the one window of that class, creating it hidden on first use.
+// Generic base of every concrete window T (class MainWindow : public
+// BaseWindowWrapper<MainWindow>): T::Instance() reaches the one window of that class, creating it
+// hidden on first use.
 #pragma once
 
 #include <cstdint>

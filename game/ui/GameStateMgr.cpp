@@ -6,7 +6,9 @@
 #include "game/progress/LevelDesignData.h"
 #include "game/ui/WindowMgr.h"
 
-void GameStateMgr::Init() { GetModel<LevelDesignData>(); }
+void GameStateMgr::Init() {
+    GetModel<LevelDesignData>();
+}
 
 void GameStateMgr::SwitchState(GameState state) {
     if (state == curState) eng::Log::Error("The Same State, Please Check Code");

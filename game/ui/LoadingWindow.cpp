@@ -3,7 +3,9 @@
 
 #include "game/core/Send.h"
 
-void LoadingWindow::InitCtrl() { progressFill = GetControl<eng::Image>("Root/Bar/Fill"); }
+void LoadingWindow::InitCtrl() {
+    progressFill = GetControl<eng::Image>("Root/Bar/Fill");
+}
 
 void LoadingWindow::InitMsg() {
     Send::RegisterMsg(SendType::LoadingProgress, {this, &LoadingWindow::OnLoadingProgress});

@@ -39,8 +39,8 @@ void UIRootTwoD::Awake() {
         eng::GameObject* panel = gameObject().Find(child);
         eng::Canvas* canvas = panel ? panel->GetComponent<eng::Canvas>() : nullptr;
         if (!canvas)
-            LogTool::ErrLog(*this, std::string("no Canvas at \"") + child + "\" under " +
-                                       gameObject().Name());
+            LogTool::ErrLog(
+                *this, std::string("no Canvas at \"") + child + "\" under " + gameObject().Name());
         return canvas;
     };
     normalCanvas = canvasOf("NormalPanel");

@@ -15,7 +15,7 @@ void RegisterWindowComponents(eng::ComponentRegistry& registry = eng::ComponentR
 // Registers window class T under its class name, the name its template writes as "type". Add
 // template fields on the result: RegisterWindow<MainWindow>(r).Field("speed", &MainWindow::speed).
 template <class T>
-requires std::derived_from<T, BaseWindow> eng::ComponentTypeOf<T>& RegisterWindow(
-    eng::ComponentRegistry& registry = eng::ComponentRegistry::Default()) {
+requires std::derived_from<T, BaseWindow> eng::ComponentTypeOf<T>
+&RegisterWindow(eng::ComponentRegistry& registry = eng::ComponentRegistry::Default()) {
     return registry.Register<T>(WindowNameOf<T>());
 }

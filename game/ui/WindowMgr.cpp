@@ -68,7 +68,8 @@ BaseWindow* WindowMgr::InstantiateWin(const std::string& winName) {
     eng::GameObject& instance = source->Instantiate(nullptr);
     if (!instance.IsActiveSelf()) {
         // The creation hooks (InitCtrl) must run now, not at the first opening.
-        LogTool::WarnLog(*this, "ui/Win_" + winName + " is stored inactive; windows are authored active");
+        LogTool::WarnLog(*this,
+                         "ui/Win_" + winName + " is stored inactive; windows are authored active");
         instance.SetActive(true);
     }
     instance.SetName("Win_" + winName);

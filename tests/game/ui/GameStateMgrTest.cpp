@@ -28,7 +28,8 @@ protected:
         const std::string prefix = "[WindowMgr]:open window fail window is null ";
         Names names;
         for (const auto& record : log.Records())
-            if (record.message.rfind(prefix, 0) == 0) names.push_back(record.message.substr(prefix.size()));
+            if (record.message.rfind(prefix, 0) == 0)
+                names.push_back(record.message.substr(prefix.size()));
         return names;
     }
 

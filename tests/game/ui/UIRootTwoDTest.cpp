@@ -21,13 +21,16 @@ TEST_F(UIRootTwoDTest, WindowsGoUnderTheCanvasOfTheirTypeNamedAfterTheirClass) {
     for (const Case& c : cases) {
         ASSERT_NE(c.window, nullptr);
         ASSERT_NE(c.canvas, nullptr);
-        EXPECT_EQ(c.window->gameObject().Parent(), &c.canvas->gameObject()) << c.window->WindowName();
+        EXPECT_EQ(c.window->gameObject().Parent(), &c.canvas->gameObject())
+            << c.window->WindowName();
         EXPECT_EQ(c.window->gameObject().Name(), "Win_" + c.window->WindowName());
     }
     // Distinct drawing order, normal below modal below tips below system.
-    EXPECT_LT(root->normalCanvas->EffectiveSortingOrder(), root->modalCanvas->EffectiveSortingOrder());
+    EXPECT_LT(root->normalCanvas->EffectiveSortingOrder(),
+              root->modalCanvas->EffectiveSortingOrder());
     EXPECT_LT(root->modalCanvas->EffectiveSortingOrder(), root->tipCanvas->EffectiveSortingOrder());
-    EXPECT_LT(root->tipCanvas->EffectiveSortingOrder(), root->systemCanvas->EffectiveSortingOrder());
+    EXPECT_LT(root->tipCanvas->EffectiveSortingOrder(),
+              root->systemCanvas->EffectiveSortingOrder());
 }
 
 TEST_F(UIRootTwoDTest, ASecondUIRootDestroysItselfAndTheFirstStays) {

@@ -21,7 +21,8 @@ protected:
         WindowTest::TearDown();
         eng::PhysicsScene::SetActive(nullptr);
     }
-    eng::Button& MakeButton(const char* name, eng::GameObject& parent, glm::vec2 at, glm::vec2 size) {
+    eng::Button& MakeButton(const char* name, eng::GameObject& parent, glm::vec2 at,
+                            glm::vec2 size) {
         eng::GameObject& go = scene.CreateObject(name, &parent);
         eng::RectTransformDesc rect;
         rect.anchoredPosition = at;

@@ -167,7 +167,8 @@ protected:
     // Advances tweens by `seconds` of unscaled time in frames of `step`, with the game paused
     // (windows must animate on unscaled time).
     void Tick(float seconds, float step = 0.02f) {
-        for (float t = 0.0f; t < seconds - 1e-6f; t += step) eng::TweenManager::Main().Update(0.0f, step);
+        for (float t = 0.0f; t < seconds - 1e-6f; t += step)
+            eng::TweenManager::Main().Update(0.0f, step);
     }
 
     std::vector<std::string> Hooks(const std::string& window) const {

@@ -91,8 +91,9 @@ TEST_F(WindowFlowTest, TheSlidingWindowTravelsFromItsClosedPosition) {
 TEST_F(WindowFlowTest, TapsReachTheFrontWindowAndTheMaskShieldsWhatIsBeneath) {
     mgr.OpenWindow<PlainWindow>();
     int plainClicks = 0;
-    PlainWindow::Instance()->GetControl<eng::Button>("Root/Btn").Do(
-        [&](eng::Button& b) { b.onClick.AddListener([&] { ++plainClicks; }); });
+    PlainWindow::Instance()->GetControl<eng::Button>("Root/Btn").Do([&](eng::Button& b) {
+        b.onClick.AddListener([&] { ++plainClicks; });
+    });
     FrameTap(kButton);
     EXPECT_EQ(plainClicks, 1);
 
@@ -100,8 +101,9 @@ TEST_F(WindowFlowTest, TapsReachTheFrontWindowAndTheMaskShieldsWhatIsBeneath) {
     mgr.OpenWindow<SlideWindow>();
     SlideWindow* slide = SlideWindow::Instance();
     int slideClicks = 0;
-    slide->GetControl<eng::Button>("Root/Btn").Do(
-        [&](eng::Button& b) { b.onClick.AddListener([&] { ++slideClicks; }); });
+    slide->GetControl<eng::Button>("Root/Btn").Do([&](eng::Button& b) {
+        b.onClick.AddListener([&] { ++slideClicks; });
+    });
     Frames(0.4f);
     ASSERT_TRUE(slide->emptyClose);
     EXPECT_EQ(slide->emptyClose->GetSiblingIndex(), 0u);
@@ -129,8 +131,9 @@ TEST_F(WindowFlowTest, TapsReachTheFrontWindowAndTheMaskShieldsWhatIsBeneath) {
 TEST_F(WindowFlowTest, AMaskAloneTakesTapsMeantForTheWindowBeneath) {
     mgr.OpenWindow<PlainWindow>();
     int plainClicks = 0;
-    PlainWindow::Instance()->GetControl<eng::Button>("Root/Btn").Do(
-        [&](eng::Button& b) { b.onClick.AddListener([&] { ++plainClicks; }); });
+    PlainWindow::Instance()->GetControl<eng::Button>("Root/Btn").Do([&](eng::Button& b) {
+        b.onClick.AddListener([&] { ++plainClicks; });
+    });
     mgr.OpenWindow<MaskedWindow>();  // same canvas; its content misses the button, its mask not
     MaskedWindow::Instance()->transform().SetLocalPosition({0, 500, 0});
     FrameTap(kButton);

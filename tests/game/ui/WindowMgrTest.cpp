@@ -12,7 +12,9 @@ namespace {
 
 using Hooks_t = std::vector<std::string>;
 
-eng::GameObject& ObjectOf(BaseWindow* window) { return window->gameObject(); }
+eng::GameObject& ObjectOf(BaseWindow* window) {
+    return window->gameObject();
+}
 
 class WindowMgrTest : public WindowTest {
 protected:
@@ -171,7 +173,8 @@ TEST_F(WindowMgrTest, MasksSitDirectlyBeneathTheirWindowsAndAreReused) {
     mgr.OpenWindow<OtherMaskedWindow>();
     ASSERT_EQ(mgr.MaskItemViewList().size(), 2u);
     EXPECT_EQ(OtherMaskedWindow::Instance()->mask->ItemGO.Get(), first);
-    EXPECT_EQ(first->GetSiblingIndex() + 1, ObjectOf(OtherMaskedWindow::Instance()).GetSiblingIndex());
+    EXPECT_EQ(first->GetSiblingIndex() + 1,
+              ObjectOf(OtherMaskedWindow::Instance()).GetSiblingIndex());
 }
 
 TEST_F(WindowMgrTest, ACustomAnimationIsReportedAndTheHooksStillRun) {
@@ -204,7 +207,8 @@ TEST_F(WindowMgrTest, ATemplateWithoutItsWindowComponentGivesNoWindow) {
     EXPECT_EQ(mgr.GetWindow("NoScriptWindow"), nullptr);
     EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "预制上没有挂对应的脚本:NoScriptWindow"));
     mgr.OpenWindow("NoScriptWindow");
-    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "open window fail window is null NoScriptWindow"));
+    EXPECT_TRUE(
+        log.Contains(eng::LogLevel::Error, "open window fail window is null NoScriptWindow"));
     scene.FlushDestroyed();
     EXPECT_EQ(scene.Find("Win_NoScriptWindow"), nullptr);
 }
@@ -223,7 +227,10 @@ TEST_F(WindowMgrTest, ABrokenChildPathNamesTheWindowAndThePathAndIsHarmlessLater
     log.Clear();
     int calls = 0;
     window->btnMissing.Do([&](eng::Button&) { ++calls; });
-    window->txtMissing.Do([&](eng::Text& t) { t.SetText("x"); ++calls; });
+    window->txtMissing.Do([&](eng::Text& t) {
+        t.SetText("x");
+        ++calls;
+    });
     window->imgPanel.Do([&](eng::Image&) { ++calls; });
     mgr.OpenWindow<BrokenPathWindow>();
     EXPECT_EQ(calls, 1);
