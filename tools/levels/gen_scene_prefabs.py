@@ -464,6 +464,9 @@ def jar_template():
     return {"name": "Jar", "children": [
         {"name": "jar", "components": [{"type": "MeshCollider", "vertices": verts, "indices": idx}],
          "children": [
+             # A thick floor under the bottom, so fast pieces cannot pass through its triangles.
+             {"name": "bottom", "transform": {"position": [0, -0.15, 0]},
+              "components": [{"type": "BoxCollider", "size": [0.9, 0.3, 0.9]}]},
              mesh_obj("glass", "Mesh/Scene/JarGlass", "Material/Glass", pos=[0, 0.39, 0]),
              mesh_obj("base", "Mesh/Scene/JarBase", DRAWER_MAT, pos=[0, 0.02, 0]),
              mesh_obj("rim", "Mesh/Scene/JarRim", DRAWER_MAT, pos=[0, 0.78, 0])]}]}
