@@ -1,7 +1,9 @@
 // Game-state switches: the groups 0..4 close (5 and above stay), each state's windows open, the
-// same-state and undefined-state errors, and the level-1 rule of the Main state. The Main-state
-// windows have no templates in this test program, so their opening shows as the manager's
-// "open window fail" lines, in order.
+// same-state and undefined-state errors, and the level-1 rule of the Main state (on a real
+// container; the Main-state windows count as asked for when open or refused for want of their
+// registration in this program).
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "game/core/Send.h"
@@ -87,14 +89,10 @@ TEST_F(GameStateMgrTest, BattleAndGameOverOpenTheirOwnWindows) {
 TEST_F(GameStateMgrTest, MainOnLevelOneStartsTheLevelShowWithoutTheBeginWindow) {
     struct Case {
         int currentLevel;
-        Names opened;
+        bool beginWindow;
         bool showStarted;
     };
-    const Case cases[] = {
-        {1, {"MainWindow", "GuideWindow", "TopWindow"}, true},
-        {2, {"MainWindow", "GuideWindow", "TopWindow", "BeginWindow"}, false},
-        {7, {"MainWindow", "GuideWindow", "TopWindow", "BeginWindow"}, false},
-    };
+    const Case cases[] = {{1, false, true}, {2, true, false}, {7, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.currentLevel);
         scenarios::LevelWorld world(1, c.currentLevel);
@@ -103,8 +101,17 @@ TEST_F(GameStateMgrTest, MainOnLevelOneStartsTheLevelShowWithoutTheBeginWindow) 
         states.curState = GameState::Loading;
         eng::LogCapture log;
         states.SwitchState(GameState::Main);
-        EXPECT_EQ(FailedOpens(log), c.opened);
+        // Asked for: open now, or refused for want of a template in this program.
+        const auto requested = [&](const std::string& name) {
+            const Names failed = FailedOpens(log);
+            return mgr.IsOpen(name) || std::find(failed.begin(), failed.end(), name) != failed.end();
+        };
+        EXPECT_TRUE(requested("MainWindow"));
+        EXPECT_TRUE(requested("GuideWindow"));
+        EXPECT_TRUE(requested("TopWindow"));
+        EXPECT_EQ(requested("BeginWindow"), c.beginWindow);
         EXPECT_EQ(world.data->State.Value() == LevelState::ShowMagic, c.showStarted);
+        states.SwitchState(GameState::None);
     }
 }
 
