@@ -20,7 +20,9 @@ bool ParseFloat(const std::string& s, float& out) {
 
 const char* AppOptions::Usage() {
     return "usage: tamblerox [options]\n"
-           "  --demo                 show the demo scene (cabinet, items, jar)\n"
+           "  --demo                 show the demo scene instead of the game\n"
+           "  --autoplay N           play N levels with the rules bot through the touch road\n"
+           "  --json                 ... and print the report as one JSON object\n"
            "  --headless             no window; the null renderer\n"
            "  --size WxH             window size in points (default 540x960)\n"
            "  --fullscreen           fill the screen\n"
@@ -51,6 +53,12 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
         else if (a == "--headless") out.headless = true;
         else if (a == "--fullscreen") out.fullscreen = true;
         else if (a == "--stats") out.stats = true;
+        else if (a == "--json") out.json = true;
+        else if (a == "--autoplay") {
+            long long n = 0;
+            if (!value(v) || !ParseInt(v, n) || n < 1 || n > 100000) return fail("--autoplay needs a level count, 1..100000");
+            out.autoplay = int(n);
+        }
         else if (a == "--help" || a == "-h") out.help = true;
         else if (a == "--size") {
             if (!value(v)) return fail("--size needs WxH");
@@ -89,6 +97,8 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
             return fail("unknown option " + a);
         }
     }
+    if (out.json && out.autoplay == 0) return fail("--json goes with --autoplay N");
+    if (out.demo && out.autoplay > 0) return fail("--demo and --autoplay exclude each other");
     if (out.atFrame > 0 && out.atTime >= 0) return fail("--at-frame and --at-time exclude each other");
     if ((out.atFrame > 0 || out.atTime >= 0) && out.screenshot.empty())
         return fail("--at-frame and --at-time need --screenshot FILE");

@@ -1,4 +1,5 @@
-// The command line of the game: display, demo, screenshots, statistics, folders and seed.
+// The command line of the game: display, demo, headless autoplay, screenshots, statistics,
+// folders and seed.
 #pragma once
 
 #include <optional>
@@ -17,6 +18,8 @@ struct AppOptions {
     float atTime = -1.0f;          // or the first frame at or after this many seconds of game time
     int frames = -1;               // quit after this many frames (-1: run until closed)
     bool stats = false;
+    int autoplay = 0;              // play this many levels through the touch road, then quit
+    bool json = false;             // the autoplay report as one JSON object
     std::string assets;
     std::string dataDir;
     std::optional<unsigned long long> seed;

@@ -1,12 +1,14 @@
-// The game's entry point: options, paths, the platform (window or headless), the scene, the
-// frame loop; screenshots and the --stats line. Until the game's own start-up is wired in, every
-// run shows the demo scene.
+// The game's entry point: options, paths, the platform (window or headless), the game (or the demo
+// scene with --demo), the frame loop or the --autoplay driver; screenshots and the --stats line.
 #include <chrono>
+#include <memory>
+#include <optional>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "AppOptions.h"
+#include "AutoPlay.h"
 #include "DemoHud.h"
 #include "DemoScene.h"
 #include "engine/assets/AssetDatabase.h"
@@ -20,6 +22,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/render/UIDrawSource.h"
 #include "engine/scene/Scene.h"
+#include "game/scene/GameBoot.h"
 
 namespace {
 
@@ -67,15 +70,30 @@ int main(int argc, char** argv) {
         return kExitStartFailed;
     }
 
-    eng::RegisterRenderComponents();
     eng::Scene& scene = eng::Scene::Active();
-    loop.Hook(eng::FramePhase::Update, "scene update", [&] { scene.Update(eng::Time::DeltaTime()); });
-    loop.Hook(eng::FramePhase::LateUpdate, "scene late update", [&] { scene.LateUpdate(eng::Time::DeltaTime()); });
-    loop.Hook(eng::FramePhase::EndOfFrame, "destroy", [&] { scene.FlushDestroyed(); });
-    BuildDemoScene(scene, eng::AssetDatabase::Default());
-    DemoHud hud(eng::AssetDatabase::Default());
-    auto hudRegistration = eng::UIDrawSources::Register(hud);
+    std::unique_ptr<GameBoot> game;
+    std::optional<DemoHud> hud;
+    std::optional<eng::UIDrawSources::Registration> hudRegistration;
+    if (options.demo) {
+        eng::RegisterRenderComponents();
+        loop.Hook(eng::FramePhase::Update, "scene update", [&] { scene.Update(eng::Time::DeltaTime()); });
+        loop.Hook(eng::FramePhase::LateUpdate, "scene late update", [&] { scene.LateUpdate(eng::Time::DeltaTime()); });
+        loop.Hook(eng::FramePhase::EndOfFrame, "destroy", [&] { scene.FlushDestroyed(); });
+        BuildDemoScene(scene, eng::AssetDatabase::Default());
+        hud.emplace(eng::AssetDatabase::Default());
+        hudRegistration.emplace(eng::UIDrawSources::Register(*hud));
+    } else {
+        game = std::make_unique<GameBoot>(loop);
+    }
     platform->Attach(loop);
+    if (options.autoplay > 0) {
+        const int code = RunAutoPlay(loop, options);
+        loop.Shutdown();
+        game.reset();
+        scene.Clear();
+        platform.reset();
+        return code;
+    }
 
     int exitCode = 0;
     eng::FrameStats stats;
@@ -112,6 +130,7 @@ int main(int argc, char** argv) {
     });
     loop.Run();
     loop.Shutdown();
+    game.reset();
     scene.Clear();
     platform.reset();
     return exitCode;

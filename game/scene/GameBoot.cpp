@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/Store.h"
 #include "engine/tween/TweenManager.h"
@@ -117,7 +118,10 @@ void GameBoot::BuildStartScene() {
     camera.nearClipPlane = 0.3f;
     camera.farClipPlane = 200.0f;
     cameraObject.AddComponent<eng::Camera>(camera);
-    cameraObject.AddComponent<eng::PhysicsRaycaster>();
+    // Touches reach everything but the "Ignore Raycast" layer (slot anchors, jar pieces' helpers).
+    eng::PhysicsRaycasterDesc raycaster;
+    if (const int ignore = eng::Layers::NameToLayer("Ignore Raycast"); ignore >= 0) raycaster.eventMask &= ~(1u << ignore);
+    cameraObject.AddComponent<eng::PhysicsRaycaster>(raycaster);
 
     eng::GameObject& sun = scene.CreateObject("Directional Light");
     sun.transform().SetLocalEulerAngles({50.0f, 30.0f, 0.0f});

@@ -1,0 +1,10 @@
+// The --autoplay driver: runs the real game frame by frame with a fixed step while AutoPlayer plays
+// N levels through the touch road, then prints what happened (a line, or one JSON object).
+#pragma once
+
+#include "engine/core/AppLoop.h"
+
+struct AppOptions;
+
+// Returns the process exit code: 0 when N levels ended, 4 when the frame budget ran out first.
+int RunAutoPlay(eng::AppLoop& loop, const AppOptions& options);
