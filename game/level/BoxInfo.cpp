@@ -4,9 +4,15 @@
 #include "game/progress/LocalSave.h"
 
 BoxInfo::BoxInfo(int boxIndex, int unlockCount, BoxType type)
-    : BoxIndex(boxIndex), boxType(type), LeftUnlockCount(unlockCount) {
-    m_propState = static_cast<PropState>(LocalSave::GetInt(str_propState, 0));
-    LocalSave::SetInt(str_propState, static_cast<int>(m_propState));
+    : BoxInfo(boxIndex, unlockCount, type, LoadPropState()) {}
+
+BoxInfo::BoxInfo(int boxIndex, int unlockCount, BoxType type, PropState loadedPropState)
+    : BoxIndex(boxIndex), boxType(type), LeftUnlockCount(unlockCount), m_propState(loadedPropState) {}
+
+PropState BoxInfo::LoadPropState() {
+    const auto value = static_cast<PropState>(LocalSave::GetInt("str_propState", 0));
+    LocalSave::SetInt("str_propState", static_cast<int>(value));
+    return value;
 }
 
 void BoxInfo::SetPropState(PropState value) {

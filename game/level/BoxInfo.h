@@ -15,6 +15,11 @@ class BoxInfo {
 public:
     // Reads the prop this drawer pays from "str_propState" (default 0) and writes it back at once.
     BoxInfo(int boxIndex, int unlockCount, BoxType type);
+    // The same with the prop already read by LoadPropState (which also wrote it back).
+    BoxInfo(int boxIndex, int unlockCount, BoxType type, PropState loadedPropState);
+
+    // Reads "str_propState" (default 0) and writes it back, as every new drawer does.
+    static PropState LoadPropState();
 
     BoxInfo(const BoxInfo&) = delete;
     BoxInfo& operator=(const BoxInfo&) = delete;

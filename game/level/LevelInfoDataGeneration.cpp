@@ -181,7 +181,8 @@ void LevelInfoData::LoadItemList(std::vector<int>& pool, int boxCount) {
 }
 
 void LevelInfoData::RandomOneItemList(std::vector<int>& list) {
-    std::sort(list.begin(), list.end());
+    // A fresh pool is dealt sorted already.
+    if (!std::is_sorted(list.begin(), list.end())) std::sort(list.begin(), list.end());
     const int length = static_cast<int>(list.size());
     const int m = length / 3 - 1;
     for (int i = 0; i < m; ++i) {
@@ -292,17 +293,21 @@ void LevelInfoData::InitBoxInfo() {
     OneBoxInfoList.clear();
     switch (Config->LevelType) {
         case LevelType::Normal: {
+            // Every drawer reads the same stored prop and writes it back: read it once.
+            const PropState prop = BoxInfo::LoadPropState();
+            BoxInfoList.reserve(static_cast<std::size_t>(std::max(0, Config->BoxCount)));
             for (int b = 0; b < Config->BoxCount; ++b) {
                 const bool locked = std::find(UnlockBoxList.begin(), UnlockBoxList.end(), b) != UnlockBoxList.end();
-                BoxInfoList.push_back(std::make_shared<BoxInfo>(b, locked ? LockedBoxUnlockCount : 0, BoxType::Normal));
+                BoxInfoList.push_back(std::make_shared<BoxInfo>(b, locked ? LockedBoxUnlockCount : 0, BoxType::Normal, prop));
             }
             for (int k = 0; k < Config->OneBoxCounnt; ++k) OneBoxInfoList.emplace_back(Config->OneBoxHirerarchy, k);
             return;
         }
         case LevelType::Down: {
             if (ItemIDList.size() >= 3) {
+                const PropState prop = BoxInfo::LoadPropState();
                 const int boxes = static_cast<int>(ItemIDList.size()) / 3;
-                for (int b = 0; b < boxes; ++b) BoxInfoList.push_back(std::make_shared<BoxInfo>(b, 0, BoxType::Normal));
+                for (int b = 0; b < boxes; ++b) BoxInfoList.push_back(std::make_shared<BoxInfo>(b, 0, BoxType::Normal, prop));
             }
             Config->BoxCount = static_cast<int>(BoxInfoList.size());
             return;

@@ -210,11 +210,11 @@ int Apply(View& v, Candidate& c, int dig) {
             behind = 0;
         }
         if (c.sourceDrawer == dig) score += 100;
-    } else {
+    } else if (c.sourceCollector >= 0) {
         score += 25;
-        auto& count = v.collectorCount[static_cast<std::size_t>(c.sourceCollector)];
-        count -= 1;
-        v.collectorFront[static_cast<std::size_t>(c.sourceCollector)] = count > 0 ? v.nextUnknown-- : 0;
+        const auto k = static_cast<std::size_t>(c.sourceCollector);
+        v.collectorCount[k] -= 1;
+        v.collectorFront[k] = v.collectorCount[k] > 0 ? v.nextUnknown-- : 0;
     }
     if (c.targetDrawer == dig && !c.triple) score -= 200;
     return score;
@@ -242,9 +242,10 @@ std::vector<Candidate> Candidates(const View& view) {
                 if (sourceDrawer >= 0) {
                     scratch.front[static_cast<std::size_t>(sourceDrawer)] = view.front[static_cast<std::size_t>(sourceDrawer)];
                     scratch.behind[static_cast<std::size_t>(sourceDrawer)] = view.behind[static_cast<std::size_t>(sourceDrawer)];
-                } else {
-                    scratch.collectorFront[static_cast<std::size_t>(sourceCollector)] = view.collectorFront[static_cast<std::size_t>(sourceCollector)];
-                    scratch.collectorCount[static_cast<std::size_t>(sourceCollector)] = view.collectorCount[static_cast<std::size_t>(sourceCollector)];
+                } else if (sourceCollector >= 0) {
+                    const auto k = static_cast<std::size_t>(sourceCollector);
+                    scratch.collectorFront[k] = view.collectorFront[k];
+                    scratch.collectorCount[k] = view.collectorCount[k];
                 }
                 scratch.nextUnknown = view.nextUnknown;
             }
