@@ -26,7 +26,8 @@ public:
     // new object named after T carrying a new T. Never null.
     static T& Instance() {
         if (T* stored = instance_.Get(); stored && !stored->IsDestroying()) return *stored;
-        if (T* found = eng::Scene::Active().FindObjectOfType<T>(true); found && !found->IsDestroying()) {
+        if (T* found = eng::Scene::Active().FindObjectOfType<T>(true);
+            found && !found->IsDestroying()) {
             instance_ = found;
             return *found;
         }

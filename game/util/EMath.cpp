@@ -21,7 +21,8 @@ eng::WeakRef<eng::Transform>& SystemCanvas() {
 glm::vec2 ScreenSize() {
     const glm::ivec2 size = eng::Camera::ScreenSize();
     // A minimised window reports nothing; one pixel keeps the divisions finite.
-    return {static_cast<float>(size.x > 0 ? size.x : 1), static_cast<float>(size.y > 0 ? size.y : 1)};
+    return {static_cast<float>(size.x > 0 ? size.x : 1),
+            static_cast<float>(size.y > 0 ? size.y : 1)};
 }
 
 }  // namespace

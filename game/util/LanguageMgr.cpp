@@ -10,10 +10,10 @@
 
 std::vector<std::pair<std::int32_t, std::string>> LanguageMgr::SupportedLanguages() {
     return {
-        {10, "English"},   {40, "简体中文"},  {41, "繁體中文"},         {15, "Deutsch"},
-        {34, "Español"},   {14, "français"},  {20, "Bahasa Indonesia"}, {21, "Italiano"},
-        {22, "日本語"},    {23, "한국인"},    {28, "português"},        {30, "русский"},
-        {36, "ไทย"},       {37, "Türk"},      {39, "Tiếng Việt"},
+        {10, "English"}, {40, "简体中文"}, {41, "繁體中文"},         {15, "Deutsch"},
+        {34, "Español"}, {14, "français"}, {20, "Bahasa Indonesia"}, {21, "Italiano"},
+        {22, "日本語"},  {23, "한국인"},   {28, "português"},        {30, "русский"},
+        {36, "ไทย"},     {37, "Türk"},     {39, "Tiếng Việt"},
     };
 }
 

@@ -16,7 +16,7 @@ public:
 
     static constexpr std::string_view kCurLanguageKey = "CurLanguage";
     static constexpr std::int32_t kEnglish = 10;
-    static constexpr std::int32_t kChinese = 6;             // generic Chinese from the platform
+    static constexpr std::int32_t kChinese = 6;  // generic Chinese from the platform
     static constexpr std::int32_t kChineseSimplified = 40;
 
     // The supported languages and their display names, in menu order; filled by Init.

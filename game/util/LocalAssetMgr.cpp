@@ -26,8 +26,8 @@ void LocalAssetMgr::Init() {
 
 void LocalAssetMgr::Load_RefData(std::string_view name,
                                  const std::function<void(TextAssetPtr)>& callback) {
-    TextAssetPtr asset = LoadOrLog<eng::TextAsset>("refdata/" + std::string(name),
-                                                   "Failed Load_RefData from ");
+    TextAssetPtr asset =
+        LoadOrLog<eng::TextAsset>("refdata/" + std::string(name), "Failed Load_RefData from ");
     if (callback) callback(std::move(asset));
 }
 
@@ -44,7 +44,7 @@ LocalAssetMgr::TemplatePtr LocalAssetMgr::Load_Prefab(std::string_view name) {
 }
 
 std::shared_ptr<const eng::Sprite> LocalAssetMgr::Load_UISprite(std::string_view pack,
-                                                               std::string_view name) {
+                                                                std::string_view name) {
     const std::string path = "Atlas/" + std::string(pack) + "/" + std::string(name);
     std::shared_ptr<const eng::Sprite> sprite = Database().Load<eng::Sprite>(path);
     if (!sprite) eng::Log::Error("Load_UISprite: sprite = " + path + ", failed!");

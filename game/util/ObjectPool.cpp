@@ -92,7 +92,6 @@ std::size_t ObjectPool::IdleCount(std::string_view instanceName) const {
     const auto it = poolDic.find(instanceName);
     if (it == poolDic.end()) return 0;
     return static_cast<std::size_t>(
-        std::count_if(it->second.begin(), it->second.end(), [](const auto& ref) {
-            return static_cast<bool>(ref);
-        }));
+        std::count_if(it->second.begin(), it->second.end(),
+                      [](const auto& ref) { return static_cast<bool>(ref); }));
 }

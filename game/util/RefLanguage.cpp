@@ -23,23 +23,20 @@ void RefLanguage::LoadByLine(const CellMap& cells, int lineNumber) {
 }
 
 const std::string& RefLanguage::TextFor(std::int32_t language) const {
-    switch (language) {
-        case 40: return CN;
-        case 41: return ZH_TW;
-        case 15: return DE;
-        case 34: return ES;
-        case 14: return FR;
-        case 20: return ID;
-        case 21: return IT;
-        case 22: return JA;
-        case 23: return KO;
-        case 28: return PT;
-        case 30: return RU;
-        case 36: return TH;
-        case 37: return TR;
-        case 39: return VI;
-        default: return Key;
+    static constexpr struct {
+        std::int32_t code;
+        std::string RefLanguage::*column;
+    } kColumns[] = {
+        {40, &RefLanguage::CN}, {41, &RefLanguage::ZH_TW}, {15, &RefLanguage::DE},
+        {34, &RefLanguage::ES}, {14, &RefLanguage::FR},    {20, &RefLanguage::ID},
+        {21, &RefLanguage::IT}, {22, &RefLanguage::JA},    {23, &RefLanguage::KO},
+        {28, &RefLanguage::PT}, {30, &RefLanguage::RU},    {36, &RefLanguage::TH},
+        {37, &RefLanguage::TR}, {39, &RefLanguage::VI},
+    };
+    for (const auto& entry : kColumns) {
+        if (entry.code == language) return this->*entry.column;
     }
+    return Key;
 }
 
 std::string RefLanguage::GetValue(std::string_view key) {

@@ -13,7 +13,8 @@ void SoundMgr::Start() {
 void SoundMgr::MakePlayers() {
     eng::Scene& scene = gameObject().scene();
     if (!musicBg_) {
-        SoundPlayer& music = scene.CreateObject("musicBg", &gameObject()).AddComponent<SoundPlayer>();
+        SoundPlayer& music =
+            scene.CreateObject("musicBg", &gameObject()).AddComponent<SoundPlayer>();
         music.Player().SetLoop(true);
         musicBg_ = &music;
     }

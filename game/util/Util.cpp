@@ -60,7 +60,8 @@ namespace {
 
 // Equal within a relative single-precision tolerance, as a float comparison for "the same spot".
 bool Approximately(float a, float b) {
-    return std::fabs(b - a) <= std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), FLT_EPSILON * 8);
+    return std::fabs(b - a) <=
+           std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), FLT_EPSILON * 8);
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include <glm/gtc/quaternion.hpp>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/input/EventTrigger.h"
 #include "engine/scene/GameObject.h"

@@ -31,12 +31,18 @@ namespace {
 
 const char* Name(TouchState state) {
     switch (state) {
-        case TouchState::UIDrag: return "UIDrag";
-        case TouchState::UIUp: return "UIUp";
-        case TouchState::UIDown: return "UIDown";
-        case TouchState::EtrUp: return "EtrUp";
-        case TouchState::EtrDown: return "EtrDown";
-        default: return "other";
+        case TouchState::UIDrag:
+            return "UIDrag";
+        case TouchState::UIUp:
+            return "UIUp";
+        case TouchState::UIDown:
+            return "UIDown";
+        case TouchState::EtrUp:
+            return "EtrUp";
+        case TouchState::EtrDown:
+            return "EtrDown";
+        default:
+            return "other";
     }
 }
 
@@ -51,7 +57,9 @@ public:
     explicit ItemHandler(std::vector<std::string>* log) : log_(log) {}
     void OnPointerDown(eng::PointerEventData& data) override { Raise(TouchState::EtrDown, data); }
     void OnPointerUp(eng::PointerEventData& data) override { Raise(TouchState::EtrUp, data); }
-    void OnPointerClick(eng::PointerEventData&) override { log_->push_back("click:" + gameObject().Name()); }
+    void OnPointerClick(eng::PointerEventData&) override {
+        log_->push_back("click:" + gameObject().Name());
+    }
 
 private:
     void Raise(TouchState state, const eng::PointerEventData& data) {
@@ -101,7 +109,8 @@ protected:
         relay->InitMsg();
         touches = App::Instance().RegisterEvent<TouchEvent>([this](const TouchEvent& e) {
             log.push_back(Name(e.touchState));
-            if (e.touchState == TouchState::EtrDown) etrDownHit = e.baseEventData->pointerCurrentRaycast;
+            if (e.touchState == TouchState::EtrDown)
+                etrDownHit = e.baseEventData->pointerCurrentRaycast;
         });
         physicsHook = eng::Physics::Attach(loop);
         eventHooks = eng::EventSystem::Attach(loop);

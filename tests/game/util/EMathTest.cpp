@@ -133,7 +133,8 @@ TEST_F(ScaleOnesActionTest, GrowsThenShrinksOneStepPerFrame) {
     }
     const std::vector<float> expected{1.16f, 1.32f, 1.4f, 1.24f, 1.08f, 1.0f, 1.0f};
     ASSERT_EQ(scales.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(scales[i], expected[i], 1e-5f) << i;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(scales[i], expected[i], 1e-5f) << i;
     EXPECT_FALSE(runner.IsRunning(handle));
 }
 

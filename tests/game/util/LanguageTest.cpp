@@ -118,9 +118,7 @@ protected:
         EXPECT_EQ(log.Count(eng::LogLevel::Error), 0u);
         RefLanguage::cacheMap.Set(row->Key, row);
     }
-    static void Use(int language) {
-        LanguageMgr::Instance().SwitchLanguage(language);
-    }
+    static void Use(int language) { LanguageMgr::Instance().SwitchLanguage(language); }
 };
 
 TEST_F(RefLanguageTest, LooksUpTheCurrentColumnWithTheKeyAsFallback) {
@@ -132,8 +130,8 @@ TEST_F(RefLanguageTest, LooksUpTheCurrentColumnWithTheKeyAsFallback) {
     const Case cases[] = {
         {15, "Play", "Spielen"},
         {40, "Play", "开始"},
-        {6, "Play", "Play"},    // a code without a column reads Key
-        {14, "Play", "Play"},   // empty cell: the key
+        {6, "Play", "Play"},   // a code without a column reads Key
+        {14, "Play", "Play"},  // empty cell: the key
         {10, "Play", "Play"},
         {15, "Missing key", "Missing key"},
         {15, "", ""},

@@ -77,7 +77,8 @@ TEST_F(LocalAssetMgrTest, ThemeMaterialsKeepTheirPositionsWhenOneIsMissing) {
     const struct {
         int id;
         const char *drawer, *floor, *wall;
-    } themes[] = {{1, "Wood", "Tile", "Wood"}, {2, "Tile", "Missing", "Tile"}, {3, "Wood", "Wood", "Tile"}};
+    } themes[] = {
+        {1, "Wood", "Tile", "Wood"}, {2, "Tile", "Missing", "Tile"}, {3, "Wood", "Wood", "Tile"}};
     for (const auto& t : themes) {
         auto row = std::make_shared<RefSkinConfig>();
         row->ID = t.id;

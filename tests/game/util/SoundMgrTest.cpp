@@ -107,8 +107,8 @@ TEST_F(SoundMgrTest, MissingClipsAreLoggedAndPlayNothing) {
 
 TEST(ShippedSoundsTest, EveryEffectAndTheMusicDecode) {
     LocalAssetMgr mgr;  // the game's own asset root
-    for (const char* name : {"click", "pick", "drop", "merge", "star", "coin", "unlock", "combo",
-                             "win", "fail"}) {
+    for (const char* name :
+         {"click", "pick", "drop", "merge", "star", "coin", "unlock", "combo", "win", "fail"}) {
         const auto clip = mgr.Load_Music(name);
         ASSERT_TRUE(clip) << name;
         EXPECT_GT(clip->Length(), 0.02) << name;

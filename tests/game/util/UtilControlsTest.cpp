@@ -131,7 +131,8 @@ TEST_F(UtilControlsTest, SetSpritePutsTheAtlasSpriteOrLogsAndClears) {
     eng::LogCapture log;
     Util::SetSprite(&image, "nope", "UI", false);
     EXPECT_EQ(image.GetSprite(), nullptr);
-    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Load_UISprite: sprite = Atlas/UI/nope, failed!"));
+    EXPECT_TRUE(
+        log.Contains(eng::LogLevel::Error, "Load_UISprite: sprite = Atlas/UI/nope, failed!"));
     EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Sprite is null UI/nope"));
     Util::SetSprite(nullptr, "icon_hammer", "UI", false);
 }
@@ -144,7 +145,8 @@ TEST_F(UtilControlsTest, ChildControlsAndMissingComponents) {
     EXPECT_EQ(Util::GetChildControl<eng::Text>(&root, "a/b"), &text);
     EXPECT_EQ(Util::GetChildControl<eng::Text>(&root, "a"), nullptr);
     EXPECT_EQ(Util::GetChildControl<eng::Text>(&root, "a/c"), nullptr);
-    EXPECT_EQ(Util::GetChildControl<eng::Text>(static_cast<eng::GameObject*>(nullptr), "a"), nullptr);
+    EXPECT_EQ(Util::GetChildControl<eng::Text>(static_cast<eng::GameObject*>(nullptr), "a"),
+              nullptr);
     EXPECT_EQ(&Util::AddMissingComponent<eng::Text>(b), &text);
     eng::Image& image = Util::AddMissingComponent<eng::Image>(b);
     EXPECT_EQ(b.GetComponent<eng::Image>(), &image);
