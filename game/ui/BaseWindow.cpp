@@ -61,7 +61,7 @@ void BaseWindow::AddClose() {
 }
 
 void BaseWindow::CloseWindow() {
-    WindowMgr::Instance().CloseWindow(WindowName());
+    WindowMgr::Instance().CloseWindow(WindowKey());
 }
 
 void BaseWindow::DoOpen() {

@@ -42,13 +42,16 @@ public:
 
     // The class name: the key of the window in WindowMgr and in its template "ui/Win_" + name.
     std::string WindowName() const;
+    // The name WindowMgr made it under; the class name unless a template carries another
+    // window's class (logged when it is made). Closing goes by this name.
+    std::string WindowKey() const { return key_.empty() ? WindowName() : key_; }
 
     // Lifecycle; called by WindowMgr only. Opening an open window, or closing a closed one, does
     // nothing.
     void DoOpen();
     void DoClose(bool needPlay);
 
-    // Asks WindowMgr to close this window by its class name; close buttons call it.
+    // Asks WindowMgr to close this window by its name (WindowKey); close buttons call it.
     virtual void CloseWindow();
 
     // The component T (Button, Text, Image, RectTransform, ... or eng::GameObject itself) on the
@@ -98,6 +101,8 @@ private:
     // The end of an animation: OnOpen or OnClose.
     void Finish(bool opening);
 
+    friend class WindowMgr;
+    std::string key_;
     eng::WeakRef<WindowInfo> m_windowInfo;
     // The alpha half of ScaleAndAlpha, stopped together with `tweener`.
     eng::TweenHandle fadeTweener_;

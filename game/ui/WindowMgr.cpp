@@ -81,6 +81,11 @@ BaseWindow* WindowMgr::InstantiateWin(const std::string& winName) {
         eng::Destroy(&instance);
         return nullptr;
     }
+    if (window->WindowName() != winName) {
+        LogTool::ErrLog(*this, "ui/Win_" + winName + " carries the window " + window->WindowName() +
+                                   "; it is used as " + winName);
+    }
+    window->key_ = winName;
     WinSetParent(*window);
     return window;
 }

@@ -104,7 +104,8 @@ TEST_F(GameStateMgrTest, MainOnLevelOneStartsTheLevelShowWithoutTheBeginWindow) 
         // Asked for: open now, or refused for want of a template in this program.
         const auto requested = [&](const std::string& name) {
             const Names failed = FailedOpens(log);
-            return mgr.IsOpen(name) || std::find(failed.begin(), failed.end(), name) != failed.end();
+            return mgr.IsOpen(name) ||
+                   std::find(failed.begin(), failed.end(), name) != failed.end();
         };
         EXPECT_TRUE(requested("MainWindow"));
         EXPECT_TRUE(requested("GuideWindow"));

@@ -213,6 +213,20 @@ TEST_F(WindowMgrTest, ATemplateWithoutItsWindowComponentGivesNoWindow) {
     EXPECT_EQ(scene.Find("Win_NoScriptWindow"), nullptr);
 }
 
+TEST_F(WindowMgrTest, AWindowUnderAnotherClassNameIsReportedAndClosesUnderItsOwnName) {
+    eng::LogCapture log;
+    mgr.OpenWindow("MisnamedWindow");
+    EXPECT_TRUE(
+        log.Contains(eng::LogLevel::Error, "ui/Win_MisnamedWindow carries the window PlainWindow"));
+    BaseWindow* window = mgr.GetWindow("MisnamedWindow");
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(window, PlainWindow::Instance());
+    EXPECT_EQ(window->WindowKey(), "MisnamedWindow");
+    window->CloseWindow();
+    EXPECT_TRUE(mgr.OpenList().empty());
+    EXPECT_FALSE(window->gameObject().IsActiveSelf());
+}
+
 TEST_F(WindowMgrTest, ABrokenChildPathNamesTheWindowAndThePathAndIsHarmlessLater) {
     eng::LogCapture log;
     BrokenPathWindow* window = BrokenPathWindow::Instance();
