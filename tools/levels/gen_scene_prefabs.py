@@ -21,12 +21,12 @@ import os
 import sys
 
 # ---- drawer geometry (natural frame: x right, u up, d depth into the cabinet) --------------------
-CELL_W, CELL_H, CELL_D = 1.7, 0.56, 1.4
+CELL_W, CELL_H, CELL_D = 2.0, 0.58, 1.4
 BOARD = 0.05
 CLOSE_Y, OPEN_Y = -0.7, -1.76
 TRAY_FRONT = 0.7          # tray-local depth of the tray's front panel (flush with the cell when closed)
 TRAY_D = 1.3
-SLOT_PITCH = 0.5
+SLOT_PITCH = 0.6
 SLOT0_D = TRAY_FRONT + 0.27  # layer 0 anchors, tray-local depth
 LAYER = 0.837
 TOP_RECESS = 0.3          # the cell's top panel starts this far back so the layer behind shows
@@ -34,7 +34,7 @@ ROW_PITCH = 0.615
 CABINET_TOP = 3.07
 THEMES = 6
 
-ITEM_SCALE = 1.4
+ITEM_SCALE = 1.75
 
 
 def local(x, u, d):
@@ -89,7 +89,7 @@ HANDLE_SHAPES = [
     lambda: {"primitive": "capsule", "radius": 0.03, "height": 0.36, "rotation": [0, 0, 90]},
     lambda: {"primitive": "sphere", "radius": 0.06},
     lambda: {"primitive": "roundedBox", "size": [0.3, 0.06, 0.06], "radius": 0.025},
-    lambda: {"primitive": "torus", "radius": 0.06, "thickness": 0.018, "rotation": [90, 0, 0]},
+    lambda: {"primitive": "torus", "majorRadius": 0.06, "minorRadius": 0.018, "rotation": [90, 0, 0]},
     lambda: {"primitive": "cylinder", "radius": 0.05, "height": 0.05, "rotation": [90, 0, 0]},
     lambda: {"primitive": "roundedBox", "size": [0.1, 0.1, 0.05], "radius": 0.03, "rotation": [0, 0, 45]},
 ]
@@ -116,17 +116,17 @@ def chain_mesh(sign):
         t = (i + 0.5) / n
         x = -CELL_W / 2 + 0.1 + t * (CELL_W - 0.2)
         u = 0.08 + (t if sign > 0 else 1 - t) * (CELL_H - 0.16)
-        links.append({"primitive": "torus", "radius": 0.05, "thickness": 0.016,
+        links.append({"primitive": "torus", "majorRadius": 0.055, "minorRadius": 0.016, "segments": 16, "sides": 8,
                       "position": local(x, u, -0.05),
-                      "rotation": [0, (45 if i % 2 else -45), 0], "color": "#8a8f98"})
+                      "rotation": [90, 0, 0] if i % 2 else [0, 0, 0], "color": "#8a8f98"})
     return {"parts": links}
 
 
 def padlock_mesh():
     return {"rotation": [-90, 0, 0], "parts": [
         {"primitive": "roundedBox", "size": [0.26, 0.22, 0.1], "radius": 0.03, "color": "#e0b23c"},
-        {"primitive": "torus", "radius": 0.08, "thickness": 0.022, "position": [0, 0.13, 0],
-         "color": "#b8bcc4"},
+        {"primitive": "torus", "majorRadius": 0.08, "minorRadius": 0.022, "position": [0, 0.13, 0],
+         "rotation": [90, 0, 0], "color": "#b8bcc4"},
         {"primitive": "cylinder", "radius": 0.025, "height": 0.02, "position": [0, 0, -0.055],
          "rotation": [90, 0, 0], "color": "#5a4a1c"},
     ]}
@@ -334,7 +334,7 @@ def read_cabinets(path):
     return cabinets
 
 
-FLOOR_SCALE = {2: 1.0, 4: 0.86, 5: 0.8, 6: 0.74}
+FLOOR_SCALE = {2: 1.0, 4: 0.86, 5: 0.8, 6: 0.72}
 
 
 def level_template(name, rows):
@@ -418,7 +418,7 @@ def part_min_y(part, parent):
     elif kind == "capsule":
         r = part.get("radius", 0.25); hh = part.get("height", 1.0) / 2; h = [r, hh, r]
     elif kind == "torus":
-        r = part.get("radius", 0.5) + part.get("thickness", 0.1); t = part.get("thickness", 0.1); h = [r, t, r]
+        t = part.get("minorRadius", 0.1); r = part.get("majorRadius", 0.4) + t; h = [r, t, r]
     else:
         h = [0.5, 0.5, 0.5]
     corners = [(sx * h[0], sy * h[1], sz * h[2]) for sx in (-1, 1) for sy in (-1, 1) for sz in (-1, 1)]
@@ -537,10 +537,11 @@ def scene_meshes():
         "Stand": {"primitive": "box", "size": [1, 0.06, 1], "position": [0, -0.03, 0]},
         "JarGlass": {"primitive": "cylinder", "radius": 0.44, "height": 0.76, "segments": 40},
         "JarBase": {"primitive": "cylinder", "radius": 0.47, "height": 0.05, "segments": 40},
-        "JarRim": {"primitive": "torus", "radius": 0.44, "thickness": 0.035},
+        "JarRim": {"primitive": "torus", "majorRadius": 0.44, "minorRadius": 0.035, "segments": 40},
         "Floor": {"primitive": "box", "size": [30, 0.1, 30], "position": [0, -0.05, 0]},
         "Wall": {"primitive": "box", "size": [30, 12, 0.1]},
-        "Key": {"parts": [{"primitive": "torus", "radius": 0.05, "thickness": 0.015, "color": "#ffd23f"},
+        "Key": {"parts": [{"primitive": "torus", "majorRadius": 0.05, "minorRadius": 0.015, "rotation": [90, 0, 0],
+                           "color": "#ffd23f"},
                           {"primitive": "box", "size": [0.14, 0.02, 0.02], "position": [0.11, 0, 0], "color": "#ffd23f"},
                           {"primitive": "box", "size": [0.02, 0.05, 0.02], "position": [0.16, -0.03, 0], "color": "#ffd23f"}]},
     }
