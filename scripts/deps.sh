@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git python3   # python3 runs the asset generators
   clang libclang-rt-14-dev                 # libFuzzer targets and sanitizers
   libsdl2-dev libepoxy-dev libglm-dev libbullet-dev libsqlite3-dev nlohmann-json3-dev
   libstb-dev libfreetype-dev
