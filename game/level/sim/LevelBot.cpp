@@ -310,28 +310,32 @@ std::optional<MoveItemArg> LevelBot::ChooseMove(const LevelInfoData& data, const
 }
 
 void LevelBot::ActLikeTheScene(LevelSystem& system, const std::vector<MoveItemArg>& changes) {
+    App& app = App::Instance();
     LevelInfoData& data = *system.levelData;
     std::vector<int> lockedBefore;
     for (const auto& box : data.BoxInfoList) lockedBefore.push_back(box->IsLocked() ? 1 : 0);
+    // Each removed item's view reports one unlock step when its animation ends.
     for (const auto& change : changes)
         if (change.IsRemoval()) system.Unlock(glm::vec3(0.0f));
     bool opened = false;
     for (std::size_t i = 0; i < data.BoxInfoList.size() && i < lockedBefore.size(); ++i)
         opened = opened || (lockedBefore[i] && !data.BoxInfoList[i]->IsLocked());
     if (opened) {
-        RefreshItemArg refresh;
-        *refresh.moveItemList = system.CheckBoxInfo();
-        ActLikeTheScene(system, *refresh.moveItemList);
+        // The controller refreshes the board after a drawer's opening effect.
+        std::vector<MoveItemArg> refreshed;
+        auto handle = app.RegisterEvent<RefreshItemArg>([&](const RefreshItemArg& e) { refreshed = *e.moveItemList; });
+        app.SendCommand<Command_RefreshItem>();
+        handle.Unregister();
+        ActLikeTheScene(system, refreshed);
     }
     LevelDesignData& design = *system.levelDesignData;
     if (const auto box = design.specialBoxInfo) {
+        // The reward window: collected at once; its drawer view clears the flags, the window
+        // clears the showing drawer and sends the command that moves the layers forward.
         box->isShowSpecial = false;
         box->isShowProp = false;
         design.specialBoxInfo = nullptr;
-        App::Instance().SendCommand<Command_SpecialItem>(box);
-        // The shifted layers may have brought a ready triple to the front; the scene's next
-        // check (the player's next move) would take it, so take it now.
-        ActLikeTheScene(system, system.CheckBoxInfo());
+        app.SendCommand<Command_SpecialItem>(box);
     }
 }
 
@@ -345,14 +349,18 @@ bool LevelBot::Wait(LevelSystem& system, float seconds) {
 }
 
 bool LevelBot::Rescue(LevelSystem& system, BotRun& run) {
+    App& app = App::Instance();
     LevelInfoData& data = *system.levelData;
     ++run.propsUsed;
-    const auto removed = system.Remove3Item();
+    std::vector<MoveItemArg> removed;
+    auto handle = app.RegisterEvent<RemoveItemInfo>([&](const RemoveItemInfo& e) { removed = *e.MoveItemInfoList; });
+    app.SendCommand<Command_RemoveItem>();
+    handle.Unregister();
     ActLikeTheScene(system, removed);
     if (data.State.Value() != LevelState::Play) return true;
     if (ChooseMove(data, Memory{})) return true;
     ++run.propsUsed;
-    system.ItemSort();
+    app.SendCommand<Command_SortAllItem>();
     return ChooseMove(data, Memory{}).has_value();
 }
 

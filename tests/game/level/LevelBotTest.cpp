@@ -43,6 +43,30 @@ TEST(LevelBot, NeverFillsTheLastFreeFrontSlotWithoutATriple) {
     EXPECT_FALSE(LevelBot::ChooseMove(*world.data, LevelBot::Memory{}));
 }
 
+TEST(LevelBot, DeadEndsEndTheRunUnlessPropsMayRescueIt) {
+    const LevelBoard stuck = scenarios::Rows({{{1, 2, 3}, {1, 2, 3}, {1, 2, 3}}});
+    {
+        scenarios::LevelWorld world;
+        world.Board(stuck);
+        const BotRun run = LevelBot(BotOptions{}).PlayLoadedLevel();
+        EXPECT_EQ(run.deadEnds, 1);
+        EXPECT_EQ(run.propsUsed, 0);
+        EXPECT_FALSE(run.won);
+        EXPECT_EQ(world.data->ItemIDList, stuck.items);  // nothing was moved
+    }
+    {
+        scenarios::LevelWorld world;
+        world.Board(stuck);
+        BotOptions options;
+        options.useProps = true;
+        const BotRun run = LevelBot(options).PlayLoadedLevel();
+        EXPECT_GE(run.deadEnds, 1);
+        EXPECT_GE(run.propsUsed, 1);
+        EXPECT_TRUE(run.won);
+        EXPECT_EQ(world.events.removes.size(), static_cast<std::size_t>(run.propsUsed));
+    }
+}
+
 TEST(LevelBot, ReportJsonHasTheDocumentedFields) {
     LevelStats s;
     s.level = 3;
