@@ -10,22 +10,10 @@
 #include "game/level/LevelInfoData.h"
 #include "game/level/LevelSystem.h"
 #include "game/progress/LevelDesignData.h"
-#include "game/progress/StorageBoolData.h"
-#include "game/progress/StorageDoubleData.h"
-#include "game/progress/StorageEnumData.h"
-#include "game/progress/StorageFloatData.h"
-#include "game/progress/StorageIntData.h"
-#include "game/progress/StorageLongData.h"
-#include "game/progress/StorageStringData.h"
+#include "game/progress/RegisterStorageUtilities.h"
 
 void RegisterTambleroxArchitecture(App& app) {
-    app.RegisterUtility<StorageIntData>();
-    app.RegisterUtility<StorageBoolData>();
-    app.RegisterUtility<StorageDoubleData>();
-    app.RegisterUtility<StorageFloatData>();
-    app.RegisterUtility<StorageLongData>();
-    app.RegisterUtility<StorageStringData>();
-    app.RegisterUtility<StorageEnumData>();
+    RegisterStorageUtilities(app);  // the seven storage utilities, Int to Enum
     app.RegisterModel<LevelDesignData>();
     app.RegisterModel<LevelInfoData>();
     app.RegisterModel<GameGuideData>();
