@@ -1,5 +1,6 @@
 // Argument parsing and the top of each sub-command; the work is in game/level/sim.
 #include "app/tamblerox-sim/SimCommands.h"
+#include "app/tamblerox-sim/TemplateCheck.h"
 
 #include <charconv>
 #include <cstdio>
@@ -82,6 +83,7 @@ int RunCheck(const std::vector<std::string>& argList) {
     if (!loaded) problems.push_back({"levelconfig", 0, "", "", error});
     const auto checked = CheckTables();
     problems.insert(problems.end(), checked.begin(), checked.end());
+    if (loaded) for (auto& p : CheckLevelTemplates()) problems.push_back(std::move(p));
     for (const auto& p : problems) std::printf("%s\n", p.ToString().c_str());
     if (problems.empty()) {
         std::printf("tables OK: %zu levels\n", RefLevelConfig::cacheMap.Count());

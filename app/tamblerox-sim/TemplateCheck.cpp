@@ -1,0 +1,89 @@
+// Level rows against their scene templates, on a throwaway scene and container.
+#include "app/tamblerox-sim/TemplateCheck.h"
+
+#include <map>
+#include <string>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/input/InputComponents.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
+#include "engine/store/Store.h"
+#include "engine/ui/UIComponents.h"
+#include "game/core/App.h"
+#include "game/level/LevelInfoData.h"
+#include "game/level/sim/SimWorld.h"
+#include "game/scene/SceneComponents.h"
+#include "game/tables/RefLevelConfig.h"
+#include "game/tables/RefLevelPrefabConfig.h"
+
+namespace {
+
+struct Cabinet {
+    bool loaded = false;
+    std::size_t drawers = 0, collectors = 0;
+    std::string name;
+};
+
+}  // namespace
+
+std::vector<TableProblem> CheckLevelTemplates() {
+    static const bool registered = [] {
+        eng::RegisterRenderComponents();
+        eng::RegisterPhysicsComponents();
+        eng::RegisterInputComponents();
+        eng::RegisterUIComponents();
+        RegisterSceneComponents();
+        return true;
+    }();
+    (void)registered;
+    std::vector<TableProblem> problems;
+    eng::Scene scene;
+    eng::Scene::SetActive(&scene);
+    auto physics = std::make_shared<eng::PhysicsScene>();
+    eng::PhysicsScene::SetActive(physics);
+
+    std::map<int, Cabinet> cabinets;
+    for (const auto& [id, row] : RefLevelPrefabConfig::cacheMap) {
+        Cabinet& c = cabinets[id];
+        c.name = row->PrefabPath + "/" + row->Name;
+        auto t = eng::AssetDatabase::Default().Load<eng::Template>("Prefab/" + c.name);
+        if (!t) {
+            problems.push_back({"levelprefabconfig", 0, std::to_string(id), "Name",
+                                "the scene template Prefab/" + c.name + " is missing or refused"});
+            continue;
+        }
+        eng::GameObject& level = t->Instantiate(scene);
+        for (std::size_t i = 0; i < level.ChildCount(); ++i) {
+            c.drawers += level.GetChild(i).Name() == "DrawerShow";
+            c.collectors += level.GetChild(i).Name() == "DrawerShowOne";
+        }
+        c.loaded = true;
+    }
+    {
+        SimWorld world(eng::Store::OpenMemory(), 1, 1);
+        auto& data = world.app().GetModel<LevelInfoData>();
+        for (const auto& [number, row] : RefLevelConfig::cacheMap) {
+            const auto it = cabinets.find(row->BoxID);
+            if (it == cabinets.end() || !it->second.loaded) continue;  // the table check reports a missing BoxID
+            data.SetLevelInfo(row, number);
+            const Cabinet& c = it->second;
+            if (c.drawers != data.BoxInfoList.size())
+                problems.push_back({"levelconfig", 0, std::to_string(number), "BoxID",
+                                    "Prefab/" + c.name + " has " + std::to_string(c.drawers) + " DrawerShow, the level has " +
+                                        std::to_string(data.BoxInfoList.size()) + " drawers"});
+            if (c.collectors != data.OneBoxInfoList.size())
+                problems.push_back({"levelconfig", 0, std::to_string(number), "BoxID",
+                                    "Prefab/" + c.name + " has " + std::to_string(c.collectors) +
+                                        " DrawerShowOne, the level has " + std::to_string(data.OneBoxInfoList.size()) +
+                                        " collectors"});
+        }
+    }
+    scene.Clear();
+    eng::PhysicsScene::SetActive(nullptr);
+    eng::Scene::SetActive(nullptr);
+    return problems;
+}
