@@ -39,17 +39,6 @@ std::uint32_t PressMask() {
 
 LevelCtrlView* Level() { return LoadMgr::Instance().levelComponent(); }
 
-// The screen point of a UI control's centre, through the UI camera.
-std::optional<glm::vec2> ControlScreenPoint(const eng::Component& control) {
-    const UIRootTwoD* root = UIRootTwoD::Instance();
-    const eng::Camera* uiCamera = root ? root->UICamera.Get() : nullptr;
-    const eng::RectTransform* rect = eng::RectTransform::Of(&control.transform());
-    if (!rect) return std::nullopt;
-    const auto corners = rect->GetWorldCorners();
-    const glm::vec3 centre = (corners[0] + corners[2]) * 0.5f;
-    return eng::RectTransform::WorldToScreenPoint(uiCamera, centre);
-}
-
 void Tap(const glm::vec2& point) {
     eng::Input::InjectPointerDown(point);
     eng::Input::InjectPointerUp(point);
@@ -96,6 +85,16 @@ std::optional<glm::vec2> AutoPlayer::ItemScreenPoint(const ItemPosInfo& pos) {
         if (proxy && proxy->view.lock() == view) return glm::vec2(screen);
     }
     return std::nullopt;
+}
+
+std::optional<glm::vec2> AutoPlayer::ControlScreenPoint(const eng::Component& control) {
+    const UIRootTwoD* root = UIRootTwoD::Instance();
+    const eng::Camera* uiCamera = root ? root->UICamera.Get() : nullptr;
+    const eng::RectTransform* rect = eng::RectTransform::Of(&control.transform());
+    if (!rect) return std::nullopt;
+    const auto corners = rect->GetWorldCorners();
+    const glm::vec3 centre = (corners[0] + corners[2]) * 0.5f;
+    return eng::RectTransform::WorldToScreenPoint(uiCamera, centre);
 }
 
 std::optional<glm::vec2> AutoPlayer::SlotScreenPoint(int boxIndex, int lieIndex) {

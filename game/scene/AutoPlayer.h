@@ -14,6 +14,9 @@
 #include "game/level/LevelTypes.h"
 #include "game/level/sim/LevelBot.h"
 
+namespace eng {
+class Component;
+}
 class LevelInfoData;
 class LevelCtrlView;
 
@@ -46,6 +49,8 @@ public:
     // Screen point (pixels, origin bottom-left) of an item view standing at pos, aimed where a
     // ray from the camera hits that item; nothing when no such view is hit.
     static std::optional<glm::vec2> ItemScreenPoint(const ItemPosInfo& pos);
+    // Screen point of a UI control's centre, through the UI camera.
+    static std::optional<glm::vec2> ControlScreenPoint(const eng::Component& control);
     // Screen point of a drawer slot's anchor.
     static std::optional<glm::vec2> SlotScreenPoint(int boxIndex, int lieIndex);
 

@@ -147,19 +147,26 @@ void LoadMgr::OnStateChange(LevelState state) {
                 "RestartWithoutTimeOutWindow", owner_.Lifetime());
         }
     } else if (state == LevelState::ChooseMagic) {
-        if (HasWindow("BeginWindow")) {
+        if (HasWindow("BeginWindow"))
             WindowMgr::Instance().OpenWindow("BeginWindow");
-        } else {
-            // The begin window's start without boosters: the opening show begins a frame later,
-            // once the new level's view is built (ShowLevelInfo follows this state change).
-            CoDelegator::Start(
-                [] () -> eng::Routine {
-                    co_await eng::NextFrame();
-                    App::Instance().SendCommand<Command_ShowLevel>();
-                }(),
-                "StartWithoutBeginWindow", owner_.Lifetime());
-        }
+        else
+            StartWithoutBeginWindow();
     }
+}
+
+void LoadMgr::StartWithoutBeginWindow() {
+    if (HasWindow("BeginWindow")) return;
+    // The begin window's start without boosters: the opening show begins a frame later, once the
+    // new level's view is built (ShowLevelInfo follows the state change).
+    CoDelegator::Start(
+        []() -> eng::Routine {
+            co_await eng::NextFrame();
+            App& app = App::Instance();
+            // At start-up the level still waits in Init; after a level change in ChooseMagic.
+            const LevelState state = app.GetModel<LevelInfoData>().State.Value();
+            if (state == LevelState::Init || state == LevelState::ChooseMagic) app.SendCommand<Command_ShowLevel>();
+        }(),
+        "StartWithoutBeginWindow", owner_.Lifetime());
 }
 
 void LoadMgr::OpenSettlement() {

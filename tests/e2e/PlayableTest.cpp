@@ -1,0 +1,288 @@
+// The first playable game end to end, headless: the touch road from press to win, refused drops,
+// the animation timings of a triple, the dead-end tip, unlocking, the change and sort-all props,
+// and level views that let go of everything when cleared.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "GameSession.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Transform.h"
+#include "game/core/EventRecords.h"
+#include "game/level/BoxInfo.h"
+#include "game/level/LevelCommands.h"
+#include "game/scene/AutoPlayer.h"
+#include "game/scene/BoxCtrlView.h"
+#include "game/scene/ItemCtrlView.h"
+#include "game/ui/MainWindow.h"
+
+namespace {
+
+glm::vec3 PositionOf(const std::shared_ptr<ItemCtrlView>& view) { return view->gameObject()->transform().Position(); }
+
+bool Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-3f) { return glm::length(a - b) <= eps; }
+
+}  // namespace
+
+class PlayableTest : public GameSession {
+protected:
+    // Boots `level` and waits until it can be played.
+    void StartLevel(int level) {
+        Boot(level);
+        ASSERT_TRUE(RunUntil([&] { return Playable(); }, 12.0f))
+            << "level " << level << " never became playable: state " << ToString(Level().State.Value()) << ", current level "
+            << Progress().CurrentLevel.Value();
+    }
+
+    // Replaces the board: every slot empty, then `items` (position, item), and item views rebuilt.
+    void SetBoard(const std::vector<std::pair<ItemPosInfo, int>>& items) {
+        LevelInfoData& data = Level();
+        for (int& id : data.ItemIDList) id = 0;
+        for (int& id : data.OneBoxIDList) id = 0;
+        for (const auto& [pos, id] : items) data.ChangeItemID(pos, id);
+        View().ShowSortEffect();
+    }
+
+    // Plays one move through the touch road with AutoPlayer's gesture; true when the rules took it.
+    bool PlayMove(const MoveItemArg& move) {
+        AutoPlayer player;
+        if (!player.BeginMove(move)) return false;
+        const int before = player.Stats().moves;
+        for (int i = 0; i < 40 && player.IsBusy(); ++i) {
+            Frame();
+            player.Tick();
+        }
+        return player.Stats().moves > before;
+    }
+};
+
+TEST_F(PlayableTest, FirstLevelIsWonByPointerInput) {
+    StartLevel(1);
+    AutoPlayer player;
+    const bool won = RunUntil(
+        [&] {
+            player.Tick();
+            return Level().State.Value() == LevelState::End;
+        },
+        60.0f);
+    ASSERT_TRUE(won);
+    EXPECT_EQ(player.Stats().wins, 1);
+    EXPECT_GE(player.Stats().moves, 2);
+    EXPECT_EQ(player.Stats().refused, 0);
+    for (int id : Level().ItemIDList) EXPECT_EQ(id, 0);
+    // The won level goes on to the next one without a settlement window.
+    EXPECT_TRUE(RunUntil([&] { return Progress().CurrentLevel.Value() == 2 && Playable(); }, 15.0f));
+}
+
+TEST_F(PlayableTest, RefusedDropSnapsBackAndSendsNothing) {
+    StartLevel(1);
+    const ItemPosInfo from{1, 0, 0, -1};
+    auto view = View().GetItemComponent(from);
+    ASSERT_TRUE(view);
+    const glm::vec3 home = PositionOf(view);
+    const auto press = AutoPlayer::ItemScreenPoint(from);
+    ASSERT_TRUE(press);
+    const std::vector<int> board = Level().ItemIDList;
+    int moves = 0;
+    UnregisterHandle listen = App::Instance().RegisterEvent<ItemPosChangeArg>([&](const ItemPosChangeArg&) { ++moves; });
+    // Far from every drawer: the top of the screen.
+    Drag(*press, glm::vec2(270.0f, 930.0f));
+    EXPECT_EQ(moves, 0);
+    EXPECT_EQ(Level().ItemIDList, board);
+    EXPECT_FALSE(View().touchItem);
+    Seconds(0.5f);
+    EXPECT_TRUE(Near(PositionOf(view), home, 1e-2f)) << "the item did not return to its slot";
+}
+
+TEST_F(PlayableTest, TripleAnimatesInItsTimeSlots) {
+    StartLevel(5);
+    ASSERT_GE(Level().BoxHierarchy, 2);
+    ASSERT_GE(View().boxComponents.size(), 2u);
+    // Drawer 0: 1 1 _ with 2 2 3 behind; drawer 1: 1 in front. Moving that 1 completes a triple.
+    SetBoard({{{0, 0, 0, -1}, 1}, {{0, 1, 0, -1}, 1}, {{0, 0, 1, -1}, 2}, {{0, 1, 1, -1}, 2},
+              {{0, 2, 1, -1}, 3}, {{1, 0, 0, -1}, 1}, {{1, 1, 0, -1}, 4}});
+    auto stay0 = View().GetItemComponent({0, 0, 0, -1});
+    auto stay1 = View().GetItemComponent({0, 1, 0, -1});
+    auto behind = View().GetItemComponent({0, 0, 1, -1});
+    ASSERT_TRUE(stay0 && stay1 && behind);
+    eng::Transform* drawer = View().boxComponents[0]->gameObject()->Find("Drawer/drawer") ?
+                                 &View().boxComponents[0]->gameObject()->Find("Drawer/drawer")->transform() : nullptr;
+    ASSERT_TRUE(drawer);
+
+    double moveTime = -1.0;
+    UnregisterHandle listen = App::Instance().RegisterEvent<ItemPosChangeArg>([&](const ItemPosChangeArg&) {
+        moveTime = eng::Time::TimeSinceStart();
+    });
+    const glm::vec3 stayPos = PositionOf(stay0);
+    const float drawerY = drawer->LocalPosition().y;
+    const glm::vec3 behindLocal = behind->gameObject()->transform().LocalPosition();
+    const glm::vec3 behindScale = behind->gameObject()->transform().LocalScale();
+    ASSERT_TRUE(PlayMove({1, {1, 0, 0, -1}, {0, 2, 0, -1}}));
+    ASSERT_GE(moveTime, 0.0);
+
+    std::optional<double> compound, close, slide, pulse, idle;
+    auto since = [&] { return eng::Time::TimeSinceStart() - moveTime; };
+    RunUntil(
+        [&] {
+            const double t = since();
+            if (!compound && !Near(PositionOf(stay0), stayPos)) compound = t;
+            if (!close && std::abs(drawer->LocalPosition().y - drawerY) > 1e-4f) close = t;
+            if (!slide && !Near(behind->gameObject()->transform().LocalPosition(), behindLocal)) slide = t;
+            if (!pulse && !Near(behind->gameObject()->transform().LocalScale(), behindScale)) pulse = t;
+            if (!idle && Level().MagicState == LevelState::Play) idle = t;
+            return t > 2.0;
+        },
+        3.0f);
+    constexpr double kFrameSlack = 0.03;
+    ASSERT_TRUE(compound && close && slide && pulse && idle);
+    EXPECT_NEAR(*compound, 0.25, kFrameSlack);
+    EXPECT_NEAR(*close, 0.75, kFrameSlack);
+    EXPECT_NEAR(*slide, 0.95, kFrameSlack);
+    EXPECT_NEAR(*pulse, 1.45, kFrameSlack);
+    EXPECT_NEAR(*idle, 1.45, kFrameSlack);
+    EXPECT_TRUE(stay1->IsReadyRecycle);
+    EXPECT_EQ(Level().GetItemID({0, 0, 0, -1}), 2);
+}
+
+TEST_F(PlayableTest, DeadEndTipPausesTheLevel) {
+    StartLevel(3);
+    ASSERT_GE(Level().BoxHierarchy, 2);
+    ASSERT_EQ(View().boxComponents.size(), 4u);
+    // After moving drawer 3's only front item, its row behind slides forward and every front is full.
+    SetBoard({{{0, 0, 0, -1}, 1}, {{0, 1, 0, -1}, 2},
+              {{1, 0, 0, -1}, 2}, {{1, 1, 0, -1}, 3}, {{1, 2, 0, -1}, 1},
+              {{2, 0, 0, -1}, 3}, {{2, 1, 0, -1}, 1}, {{2, 2, 0, -1}, 2},
+              {{3, 0, 0, -1}, 3}, {{3, 0, 1, -1}, 2}, {{3, 1, 1, -1}, 3}, {{3, 2, 1, -1}, 1}});
+    ASSERT_TRUE(PlayMove({3, {3, 0, 0, -1}, {0, 2, 0, -1}}));
+    ASSERT_TRUE(RunUntil([&] { return MainWindow::Instance()->IsTipShown(); }, 3.0f));
+    EXPECT_EQ(Level().State.Value(), LevelState::Pause);
+    const int left = Level().LeftSecTime.Value();
+    Seconds(3.0f);
+    EXPECT_EQ(Level().LeftSecTime.Value(), left) << "the countdown ran on under the tip";
+}
+
+TEST_F(PlayableTest, LockedDrawerUnlocksAfterTwelveRemovedItems) {
+    StartLevel(10);
+    ASSERT_FALSE(Level().UnlockBoxList.empty());
+    const int locked = Level().UnlockBoxList.front();
+    auto box = Level().BoxInfoList[static_cast<std::size_t>(locked)];
+    ASSERT_EQ(box->LeftUnlockCount.Value(), LevelInfoData::LockedBoxUnlockCount);
+    int removed = 0;
+    std::vector<int> removedAtStep;
+    UnregisterList handles;
+    auto countRemovals = [&](const MoveItemList& list) {
+        for (const MoveItemArg& m : *list)
+            if (m.toItemPosInfo.IsEmpty()) ++removed;
+    };
+    handles.Add(App::Instance().RegisterEvent<ItemPosChangeArg>([&](const ItemPosChangeArg& e) { countRemovals(e.moveItemList); }));
+    handles.Add(App::Instance().RegisterEvent<RemoveItemInfo>([&](const RemoveItemInfo& e) { countRemovals(e.MoveItemInfoList); }));
+    handles.Add(box->LeftUnlockCount.Register([&](int) { removedAtStep.push_back(removed); }));
+    bool keySeen = false;
+    AutoPlayer player;
+    const bool unlocked = RunUntil(
+        [&] {
+            player.Tick();
+            for (const auto& root : eng::Scene::Active().Roots())
+                if (eng::GameObject* pool = root.get(); pool->Name() == "Pool")
+                    for (const auto& child : pool->Children())
+                        if (child->Name() == "Key(Clone)" && child->IsActiveSelf()) keySeen = true;
+            return box->LeftUnlockCount.Value() == 0 || Level().State.Value() == LevelState::Fail;
+        },
+        60.0f);
+    ASSERT_TRUE(unlocked && box->LeftUnlockCount.Value() == 0) << "removed " << removed;
+    ASSERT_EQ(removedAtStep.size(), 4u);
+    for (std::size_t i = 0; i < removedAtStep.size(); ++i) EXPECT_GE(removedAtStep[i], 3 * static_cast<int>(i + 1));
+    EXPECT_TRUE(keySeen) << "no key flew to the lock";
+    EXPECT_TRUE(RunUntil([&] { return View().boxComponents[static_cast<std::size_t>(locked)]->isOpen; }, 2.0f));
+}
+
+TEST_F(PlayableTest, ChangePropAnimatesAndEndsInTheChangedModel) {
+    StartLevel(3);
+    Progress().ChangeCount.SetValue(1);
+    std::vector<ItemPosInfo> changed;
+    UnregisterHandle listen = App::Instance().RegisterEvent<ChangeItemInfo>([&](const ChangeItemInfo& e) {
+        changed = *e.changeItemPosInfoList;
+    });
+    const auto button = AutoPlayer::ControlScreenPoint(*MainWindow::Instance()->btnChange.Get());
+    ASSERT_TRUE(button);
+    Tap(*button);
+    ASSERT_FALSE(changed.empty()) << "the change button did not reach the command";
+    EXPECT_EQ(Progress().ChangeCount.Value(), 0);
+    EXPECT_EQ(Level().MagicState, LevelState::ShowMagic);
+    Seconds(0.7f);
+    for (const ItemPosInfo& pos : changed) {
+        auto view = View().GetItemComponent(pos);
+        ASSERT_TRUE(view) << pos.ToString();
+        EXPECT_EQ(view->ItemID, LevelInfoData::ChangedItemID);
+    }
+    ASSERT_TRUE(RunUntil([&] { return Level().MagicState == LevelState::Play; }, 3.0f));
+    Seconds(1.6f);
+    for (const ItemPosInfo& pos : changed) {
+        const int id = Level().GetItemID(pos);
+        auto view = View().GetItemComponent(pos);
+        if (id == 0) {
+            EXPECT_FALSE(view) << pos.ToString();
+        } else if (view) {
+            EXPECT_EQ(view->ItemID, id) << pos.ToString();
+        }
+    }
+}
+
+TEST_F(PlayableTest, SortAllPropRebuildsEveryItemFromTheModel) {
+    StartLevel(3);
+    Progress().SortAllCount.SetValue(1);
+    int sorts = 0;
+    UnregisterHandle listen = App::Instance().RegisterEvent<SortItem>([&](const SortItem&) { ++sorts; });
+    const auto button = AutoPlayer::ControlScreenPoint(*MainWindow::Instance()->btnRefresh.Get());
+    ASSERT_TRUE(button);
+    Tap(*button);
+    ASSERT_EQ(sorts, 1);
+    Seconds(0.1f);
+    EXPECT_EQ(Level().MagicState, LevelState::ShowMagic);
+    EXPECT_TRUE(View().IsSorting());
+    ASSERT_TRUE(RunUntil([&] { return !View().IsSorting() && Level().MagicState == LevelState::Play; }, 4.0f));
+    Seconds(1.5f);
+    int modelItems = 0;
+    const LevelInfoData& data = Level();
+    for (int b = 0; b < data.BoxCount(); ++b)
+        for (int k = 0; k < 3; ++k)
+            for (int l = 0; l < data.BoxHierarchy; ++l) {
+                const ItemPosInfo pos{b, k, l, -1};
+                const int id = data.GetItemID(pos);
+                if (id <= 0) continue;
+                ++modelItems;
+                auto view = View().GetItemComponent(pos);
+                ASSERT_TRUE(view) << pos.ToString();
+                EXPECT_EQ(view->ItemID, id);
+            }
+    EXPECT_EQ(static_cast<int>(View().itemComponentList.size()), modelItems);
+}
+
+TEST_F(PlayableTest, ClearedLevelViewReleasesEveryListener) {
+    StartLevel(1);
+    App& app = App::Instance();
+    LevelCtrlView* old = &View();
+    const std::size_t touch = app.EventListenerCount<TouchEvent>();
+    const std::size_t moves = app.EventListenerCount<ItemPosChangeArg>();
+    EXPECT_EQ(moves, 1u);
+    app.SendCommand<Command_ReStartGame>();
+    ASSERT_NE(&View(), old);
+    EXPECT_EQ(old->registerEventList.Count(), 0u);
+    EXPECT_EQ(old->itemState, ItemState::None);
+    EXPECT_FALSE(old->Root()->IsActiveSelf());
+    EXPECT_EQ(app.EventListenerCount<TouchEvent>(), touch);
+    EXPECT_EQ(app.EventListenerCount<ItemPosChangeArg>(), moves);
+    EXPECT_EQ(app.EventListenerCount<SortItem>(), 1u);
+    // A move record for a slot nobody stands on: only the live view answers it.
+    eng::LogCapture log;
+    ItemPosChangeArg stray;
+    stray.firstMoveArg = {1, {7, 2, 0, -1}, {7, 1, 0, -1}};
+    app.SendEvent(stray);
+    int answers = 0;
+    for (const auto& record : log.Records())
+        if (record.message.find("OnEvent_MoveItem itemComponent is null") != std::string::npos) ++answers;
+    EXPECT_EQ(answers, 1);
+}
