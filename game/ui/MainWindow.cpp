@@ -21,6 +21,7 @@
 #include "game/tables/RefLevelConfig.h"
 #include "game/ui/TopWindow.h"
 #include "game/ui/UIRootTwoD.h"
+#include "game/ui/VeskGraphicRaycaster.h"
 #include "game/ui/WindowMgr.h"
 #include "game/util/ActionTool.h"
 #include "game/util/LocalAssetMgr.h"
@@ -31,6 +32,8 @@ namespace {
 constexpr int kClockWarnSeconds = 30;
 constexpr int kRedWarnSeconds = 10;
 constexpr int kFreezeHoldSeconds = 9;
+// The sort-all button's own sorting while it is raised above the dead-end tip.
+constexpr int kRaisedSortingOrder = 5;
 
 const char* PropSprite(PropState prop) {
     switch (prop) {
@@ -97,7 +100,6 @@ void MainWindow::InitCtrl() {
     transChangeShow = GetControl<eng::RectTransform>("Bottom/btnChange/add");
     transIceShow = GetControl<eng::RectTransform>("Bottom/btnIce/add");
     transRefreshShow = GetControl<eng::RectTransform>("Bottom/btnRefresh/add");
-    canvas = GetControl<eng::Canvas>("Bottom/btnRefresh");
     transTipBg = GetControl<eng::RectTransform>("WindowMask");
     btnResetClose = GetControl<eng::Button>("WindowMask/Tipbg/btnClose");
     TimeEffect = GetControl<eng::GameObject>("miaobiao");
@@ -133,7 +135,27 @@ constexpr PropState kProps[] = {PropState::Clear, PropState::Change, PropState::
 
 // [open and close] ------------------------------------------------------------------------------
 
+void MainWindow::EnsureRefreshCanvas() {
+    if (canvas) return;
+    eng::GameObject* button = gameObject().Find("Bottom/btnRefresh");
+    if (!button) {
+        canvas = GetControl<eng::Canvas>("Bottom/btnRefresh");  // logs the broken path
+        return;
+    }
+    // Made here rather than in the template: a canvas made while its window is not yet under the
+    // interface root would take the whole screen as a root canvas.
+    eng::Canvas* made = button->GetComponent<eng::Canvas>();
+    if (!made) {
+        eng::CanvasDesc desc;
+        desc.sortingOrder = kRaisedSortingOrder;
+        made = &button->AddComponent<eng::Canvas>(desc);
+        button->AddComponent<VeskGraphicRaycaster>();
+    }
+    canvas = WindowCtrl<eng::Canvas>(made, "Bottom/btnRefresh");
+}
+
 void MainWindow::OnPreOpen() {
+    EnsureRefreshCanvas();
     levelInfo = &GetModel<LevelInfoData>();
     levelDesignData = &GetModel<LevelDesignData>();
     RefreshLevel();

@@ -105,6 +105,7 @@ private:
         WindowCtrl<eng::RectTransform>* addBadge;
     };
     PropControls ControlsOf(PropState prop);
+    void EnsureRefreshCanvas();
     eng::Routine CoCountUpClock();
     eng::Routine CoComboPulse();
     // The local point in this window's rectangle plane of a screen point, through the UI camera.
