@@ -13,6 +13,7 @@
 #include "engine/render/AnimatorController.h"
 #include "engine/scene/Template.h"
 #include "game/core/CoDelegator.h"
+#include "game/progress/LevelDesignData.h"
 #include "game/scene/BoxCtrlView.h"
 #include "game/scene/BoxLockProxy.h"
 #include "game/scene/OneBoxCtrlView.h"
@@ -293,6 +294,79 @@ TEST_F(DrawerViewTest, CollectorCountFillsAndClosesAtZero) {
     Seconds(0.3);
     EXPECT_NEAR(DrawerY(root, "Drawer/drawer2"), BaseBoxCtrlView::closeY, 1e-3);
     EXPECT_FALSE(view.IsCounterShown());
+}
+
+TEST_F(DrawerViewTest, ThemeChangeRematerialsTheDrawerAndShowsOnlyItsHandle) {
+    eng::GameObject& root = MakeDrawer();
+    BoxCtrlView view(root);
+    view.LoadData(std::make_shared<BoxInfo>(0, 0, BoxType::Normal));
+    auto& design = App::Instance().GetModel<LevelDesignData>();
+    const auto& materials = LocalAssetMgr::Instance().matDrawer;
+    ASSERT_GE(materials.size(), 3u);
+    for (int theme : {2, 0}) {
+        design.ThemeID.SetValue(theme);
+        EXPECT_EQ(root.Find("Drawer")->GetComponent<eng::MeshRenderer>()->SharedMaterial(),
+                  materials[static_cast<std::size_t>(theme)]);
+        EXPECT_EQ(root.Find("Drawer/drawer")->GetComponent<eng::MeshRenderer>()->SharedMaterial(),
+                  materials[static_cast<std::size_t>(theme)]);
+        for (int h = 0; h < 6; ++h)
+            EXPECT_EQ(root.Find("Drawer/drawer/handle" + std::to_string(h))->IsActiveSelf(), h == theme) << theme << " " << h;
+    }
+    view.ClearData();  // stops following the theme
+    design.ThemeID.SetValue(1);
+    EXPECT_EQ(root.Find("Drawer")->GetComponent<eng::MeshRenderer>()->SharedMaterial(), materials[0]);
+}
+
+TEST_F(DrawerViewTest, RewardRequestDuringACloseReopenOnlyRecordsTheFlag) {
+    eng::GameObject& root = MakeDrawer();
+    BoxCtrlView view(root);
+    auto info = std::make_shared<BoxInfo>(0, 0, BoxType::Normal);
+    view.LoadData(info);
+    view.OpenBox(true);
+    Frames(15);
+    view.CloseOpenBox(0.0f);
+    info->isShowSpecial = true;
+    view.CloseOpenBox(0.0f, true);
+    EXPECT_TRUE(view.isShowSpecial);
+    Seconds(1.0);
+    EXPECT_FALSE(root.Find("Drawer/drawer/Stars")->IsActiveSelf()) << "the running close-reopen shows nothing new";
+    view.CloseOpenBox(0.0f, true);  // same flag: nothing
+    Seconds(1.0);
+    EXPECT_FALSE(root.Find("Drawer/drawer/Stars")->IsActiveSelf());
+}
+
+TEST_F(DrawerViewTest, PropRewardShowsTheIconOfItsProp) {
+    eng::GameObject& root = MakeDrawer();
+    BoxCtrlView view(root);
+    view.LoadData(std::make_shared<BoxInfo>(0, 0, BoxType::Normal));
+    auto* icon = root.Find("Drawer/drawer/PropUI/prop/Canvas/icon")->GetComponent<eng::Image>();
+    struct Case { PropState state; const char* sprite; };
+    for (const Case c : {Case{PropState::Change, "icon_wand"}, Case{PropState::Freezing, "icon_snow"},
+                         Case{PropState::SortAll, "icon_refresh"}, Case{PropState::Clear, "icon_hammer"}}) {
+        view.ShowSpecial(c.state);
+        EXPECT_TRUE(root.Find("Drawer/drawer/PropUI")->IsActiveSelf());
+        ASSERT_NE(icon->GetSprite(), nullptr) << c.sprite;
+        EXPECT_EQ(icon->GetSprite(), LocalAssetMgr::Instance().Load_UISprite("UI", c.sprite)) << c.sprite;
+    }
+    view.HideSpecial();
+    EXPECT_FALSE(root.Find("Drawer/drawer/PropUI")->IsActiveSelf());
+}
+
+TEST_F(DrawerViewTest, CollectorCloseReopenHidesItsPanelWhileShut) {
+    eng::GameObject& root = MakeDrawer();
+    OneBoxCtrlView view(root);
+    view.LoadData(OneBoxInfo(4, 0));
+    Seconds(0.3);
+    view.CloseOpenBox(0.25f);
+    view.CloseOpenBox(0.0f);  // dropped
+    Seconds(0.25 + 0.2 + 0.05);
+    EXPECT_NEAR(DrawerY(root, "Drawer/drawer2"), BaseBoxCtrlView::closeY, 1e-3);
+    EXPECT_FALSE(view.IsCounterShown());
+    Seconds(0.3);
+    EXPECT_TRUE(view.IsCounterShown());
+    Seconds(0.2);
+    EXPECT_NEAR(DrawerY(root, "Drawer/drawer2"), BaseBoxCtrlView::openY, 1e-3);
+    EXPECT_FALSE(view.isCloseOpen);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/progress/LevelDesignData.h"
+#include "engine/render/AnimatorController.h"
+#include "game/scene/AddTimeEffectComponent.h"
 #include "game/scene/BaseJarCtrlView.h"
 #include "game/scene/FloorCtrlView.h"
 #include "game/scene/JarItem.h"
@@ -178,6 +180,36 @@ TEST_F(JarAndFloorTest, ComboTextRisesFadesAndReturnsToThePool) {
         c.ReuseNode();
         EXPECT_TRUE(single.GetChild(0).IsActiveSelf());
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(JarAndFloorTest, AddedTimeGrowsPlaysAndOnItsAnimationEventFliesToTheClock) {
+    eng::GameObject& root = scene.CreateObject("AddTime");
+    eng::GameObject& child = scene.CreateObject("anim", &root);
+    eng::ParticleSystemDesc fx;
+    fx.playOnAwake = false;
+    fx.looping = true;
+    child.AddComponent<eng::ParticleSystem>(fx);
+    auto& relay = child.AddComponent<ModelAnimationRelay>();
+    auto& effect = root.AddComponent<AddTimeEffectComponent>();
+    EXPECT_EQ(relay.target.Get(), &effect) << "the relay points at the effect once it wakes";
+    int called = 0;
+    const glm::vec3 clock{1.0f, 2.0f, 3.0f};
+    effect.ShowEffect(clock, [&] { ++called; });
+    Seconds(0.2 + 1.0 / 60);
+    EXPECT_NEAR(root.transform().LocalScale().x, 1.2f, 1e-4);
+    EXPECT_TRUE(child.GetComponent<eng::ParticleSystem>()->IsPlaying());
+    relay.OnAnimationEvent("OnEvent", "");
+    EXPECT_FALSE(child.GetComponent<eng::ParticleSystem>()->IsPlaying());
+    Seconds(0.2);
+    EXPECT_NEAR(root.transform().LocalScale().x, 0.8f, 1e-4);
+    EXPECT_EQ(called, 0);
+    Seconds(0.5 + 1.0 / 60);
+    EXPECT_NEAR(glm::length(root.transform().Position() - clock), 0.0f, 1e-4);
+    EXPECT_EQ(called, 1);
 }
 
 }  // namespace
