@@ -77,7 +77,9 @@ SpriteAtlas SpriteAtlas::Pack(std::string name, std::vector<Source> sources, int
     for (const auto* s : order) area += (long long)(s->image.Width() + padding) * (s->image.Height() + padding);
     int width = NextPowerOfTwo(std::max(64, int(std::sqrt(double(area)))));
     width = std::min(width, maxSize);
-    int height = width;
+    // Half-height first when the area allows: a square one size up would be mostly padding, and
+    // every texel of it is filled, uploaded and kept in memory.
+    int height = (long long)width * width / 2 >= area && width >= 128 ? width / 2 : width;
     std::vector<Placement> places;
     while (!Shelve(order, width, height, padding, places)) {
         if (height < maxSize) height *= 2;

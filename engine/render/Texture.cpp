@@ -75,9 +75,15 @@ void Texture::Blit(const std::uint8_t* source, int w, int h, int x, int y) {
 void Texture::Resize(int width, int height, glm::u8vec4 fill) {
     width_ = std::max(0, width);
     height_ = std::max(0, height);
-    pixels_.resize(std::size_t(width_) * height_ * 4);
-    for (std::size_t i = 0; i < pixels_.size(); i += 4) {
-        pixels_[i] = fill.r, pixels_[i + 1] = fill.g, pixels_[i + 2] = fill.b, pixels_[i + 3] = fill.a;
+    const std::size_t bytes = std::size_t(width_) * height_ * 4;
+    if (fill == glm::u8vec4(0)) {
+        pixels_.assign(bytes, 0);
+    } else {
+        // Whole pixels at a time: a per-byte loop over a large atlas showed up at start-up.
+        pixels_.resize(bytes);
+        std::uint32_t pattern;
+        std::memcpy(&pattern, &fill, sizeof pattern);
+        for (std::size_t i = 0; i < bytes; i += 4) std::memcpy(&pixels_[i], &pattern, 4);
     }
     MarkChanged();
 }
@@ -89,8 +95,10 @@ std::optional<Texture> Texture::Load(const std::filesystem::path& file, std::str
         if (error) *error = file.string() + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "cannot read");
         return std::nullopt;
     }
-    Texture t(w, h);
-    std::memcpy(t.pixels_.data(), data, t.pixels_.size());
+    Texture t;
+    t.width_ = w;
+    t.height_ = h;
+    t.pixels_.assign(data, data + std::size_t(w) * h * 4);
     stbi_image_free(data);
     t.name = file.stem().string();
     return t;

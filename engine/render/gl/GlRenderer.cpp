@@ -48,11 +48,23 @@ bool GlRenderer::Init(std::string* error) {
     }
     const GlslDialect dialect = es ? GlslDialect::Es300 : GlslDialect::Desktop330;
     using S = GlShaderSources;
-    if (!meshShader_.Build("mesh", S::MeshVertex(), S::MeshFragment(), dialect, error) ||
-        !shadowShader_.Build("shadow", S::ShadowVertex(), S::ShadowFragment(), dialect, error) ||
-        !uiShader_.Build("ui", S::UIVertex(), S::UIFragment(), dialect, error) ||
-        !particleShader_.Build("particle", S::ParticleVertex(), S::ParticleFragment(), dialect, error))
-        return false;
+    // All four programs go to the driver before any result is asked for, so a driver with
+    // parallel compilation works on them together instead of one after another.
+    if (epoxy_has_gl_extension("GL_KHR_parallel_shader_compile")) glMaxShaderCompilerThreadsKHR(0xFFFFFFFFu);
+    else if (epoxy_has_gl_extension("GL_ARB_parallel_shader_compile")) glMaxShaderCompilerThreadsARB(0xFFFFFFFFu);
+    meshShader_.Start("mesh", S::MeshVertex(), S::MeshFragment(), dialect);
+    shadowShader_.Start("shadow", S::ShadowVertex(), S::ShadowFragment(), dialect);
+    uiShader_.Start("ui", S::UIVertex(), S::UIFragment(), dialect);
+    particleShader_.Start("particle", S::ParticleVertex(), S::ParticleFragment(), dialect);
+    bool built = true;
+    for (GlShader* shader : {&meshShader_, &shadowShader_, &uiShader_, &particleShader_}) {
+        std::string why;
+        if (!shader->Finish(&why) && built) {
+            built = false;
+            if (error) *error = why;
+        }
+    }
+    if (!built) return false;
 
     glGenBuffers(1, &instanceVbo_);
     glGenBuffers(1, &quadIbo_);

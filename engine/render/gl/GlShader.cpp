@@ -33,41 +33,54 @@ std::string MapLog(const std::string& log, const ShaderSource& source, int prelu
     return out;
 }
 
-GLuint Compile(GLenum stage, const ShaderSource& source, GlslDialect dialect, std::string* error) {
-    const std::string prelude = GlShader::Prelude(dialect);
+// The info log of a shader or program object.
+std::string InfoLog(GLuint object, bool program) {
+    GLint length = 0;
+    if (program) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(static_cast<std::size_t>(std::max(length, 1)));
+    if (program) glGetProgramInfoLog(object, length, nullptr, log.data());
+    else glGetShaderInfoLog(object, length, nullptr, log.data());
+    return std::string(log.data());
+}
+
+GLuint StartCompile(GLenum stage, const ShaderSource& source, const std::string& prelude) {
     const std::string text = prelude + std::string(source.text);
     const char* ptr = text.c_str();
     const GLuint shader = glCreateShader(stage);
     glShaderSource(shader, 1, &ptr, nullptr);
     glCompileShader(shader);
+    return shader;
+}
+
+bool Compiled(GLuint shader) {
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == GL_TRUE) return shader;
-    GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    std::vector<char> log(static_cast<std::size_t>(std::max(length, 1)));
-    glGetShaderInfoLog(shader, length, nullptr, log.data());
-    if (error) *error += MapLog(std::string(log.data()), source, CountLines(prelude));
-    glDeleteShader(shader);
-    return 0;
+    return ok == GL_TRUE;
 }
 
 }  // namespace
 
 GlShader::~GlShader() {
+    Discard(pending_);
     if (program_) glDeleteProgram(program_);
 }
 
-GlShader::GlShader(GlShader&& other) noexcept : program_(other.program_), uniforms_(std::move(other.uniforms_)) {
+GlShader::GlShader(GlShader&& other) noexcept
+    : program_(other.program_), pending_(std::move(other.pending_)), uniforms_(std::move(other.uniforms_)) {
     other.program_ = 0;
+    other.pending_ = Pending{};
 }
 
 GlShader& GlShader::operator=(GlShader&& other) noexcept {
     if (this != &other) {
+        Discard(pending_);
         if (program_) glDeleteProgram(program_);
         program_ = other.program_;
+        pending_ = std::move(other.pending_);
         uniforms_ = std::move(other.uniforms_);
         other.program_ = 0;
+        other.pending_ = Pending{};
     }
     return *this;
 }
@@ -80,37 +93,66 @@ std::string GlShader::Prelude(GlslDialect dialect) {
 
 bool GlShader::Build(std::string_view name, const ShaderSource& vertex, const ShaderSource& fragment,
                      GlslDialect dialect, std::string* error) {
+    Start(name, vertex, fragment, dialect);
+    return Finish(error);
+}
+
+void GlShader::Start(std::string_view name, const ShaderSource& vertex, const ShaderSource& fragment,
+                     GlslDialect dialect) {
+    Discard(pending_);
+    const std::string prelude = Prelude(dialect);
+    pending_.name = std::string(name);
+    pending_.vertex = vertex;
+    pending_.fragment = fragment;
+    pending_.preludeLines = CountLines(prelude);
+    pending_.vs = StartCompile(GL_VERTEX_SHADER, vertex, prelude);
+    pending_.fs = StartCompile(GL_FRAGMENT_SHADER, fragment, prelude);
+    // Linking before asking whether the stages compiled lets the driver keep working on all of
+    // them; a stage that failed makes the link fail, and Finish then reports the stage's log.
+    pending_.program = glCreateProgram();
+    glAttachShader(pending_.program, pending_.vs);
+    glAttachShader(pending_.program, pending_.fs);
+    glLinkProgram(pending_.program);
+}
+
+bool GlShader::Finish(std::string* error) {
+    Pending p = std::move(pending_);
+    pending_ = Pending{};
+    if (!p.program) {
+        if (error) *error = "shader: Finish without Start";
+        return false;
+    }
     std::string log;
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, dialect, &log);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, dialect, &log);
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        if (error) *error = "shader " + std::string(name) + " does not compile:\n" + log;
+    if (!Compiled(p.vs)) log += MapLog(InfoLog(p.vs, false), p.vertex, p.preludeLines);
+    if (!Compiled(p.fs)) log += MapLog(InfoLog(p.fs, false), p.fragment, p.preludeLines);
+    if (!log.empty()) {
+        if (error) *error = "shader " + p.name + " does not compile:\n" + log;
+        Discard(p);
         return false;
     }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
     GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    glGetProgramiv(p.program, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
-        GLint length = 0;
-        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> text(static_cast<std::size_t>(std::max(length, 1)));
-        glGetProgramInfoLog(program, length, nullptr, text.data());
         if (error)
-            *error = "shader " + std::string(name) + " does not link (" + vertex.file + "): " + std::string(text.data());
-        glDeleteProgram(program);
+            *error = "shader " + p.name + " does not link (" + p.vertex.file + "): " + InfoLog(p.program, true);
+        Discard(p);
         return false;
     }
+    glDetachShader(p.program, p.vs);
+    glDetachShader(p.program, p.fs);
+    glDeleteShader(p.vs);
+    glDeleteShader(p.fs);
     if (program_) glDeleteProgram(program_);
-    program_ = program;
+    program_ = p.program;
     uniforms_.clear();
     return true;
+}
+
+void GlShader::Discard(Pending& p) {
+    if (p.vs) glDeleteShader(p.vs);
+    if (p.fs) glDeleteShader(p.fs);
+    if (p.program) glDeleteProgram(p.program);
+    p = Pending{};
 }
 
 GLint GlShader::Uniform(const char* name) const {

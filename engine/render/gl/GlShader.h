@@ -34,13 +34,27 @@ public:
     // Compiles and links; false with "file:line: driver message" lines in `error`.
     bool Build(std::string_view name, const ShaderSource& vertex, const ShaderSource& fragment, GlslDialect dialect,
                std::string* error);
+    // Build in two steps, so several programs compile at once where the driver can
+    // (KHR_parallel_shader_compile): Start hands the sources to the driver and asks nothing back;
+    // Finish waits for the result and reports as Build does. Every Start needs its Finish.
+    void Start(std::string_view name, const ShaderSource& vertex, const ShaderSource& fragment, GlslDialect dialect);
+    bool Finish(std::string* error);
 
     void Use() const { glUseProgram(program_); }
     GLint Uniform(const char* name) const;
     GLuint Program() const { return program_; }
 
 private:
+    struct Pending {
+        std::string name;
+        ShaderSource vertex, fragment;
+        int preludeLines = 0;
+        GLuint vs = 0, fs = 0, program = 0;
+    };
+    void Discard(Pending& p);
+
     GLuint program_ = 0;
+    Pending pending_;
     mutable std::unordered_map<std::string, GLint> uniforms_;
 };
 

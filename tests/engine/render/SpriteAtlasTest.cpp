@@ -44,3 +44,27 @@ TEST(SpriteAtlas, TooLargeSourcesAreReportedAndLeftOut) {
 }
 
 }  // namespace
+
+// The texture is no larger than the packing needs: half a square when that holds every sprite,
+// growing (and still holding every sprite) when it does not.
+TEST(SpriteAtlas, TextureSizeFollowsTheSpritesArea) {
+    struct Case {
+        int sprites, side;
+        glm::ivec2 expected;
+    } cases[] = {
+        {8, 100, {512, 256}},   // 83k texels fit half of 512 x 512
+        {24, 100, {512, 512}},  // 250k texels do not; five shelves of five fill the square
+        {2, 300, {512, 1024}},  // two 302-wide cells cannot share a 512 shelf: grows tall
+    };
+    for (const Case& c : cases) {
+        std::vector<SpriteAtlas::Source> sources;
+        for (int i = 0; i < c.sprites; ++i)
+            sources.push_back({"s" + std::to_string(i), Texture(c.side, c.side, glm::u8vec4(1, 2, 3, 4))});
+        std::string error;
+        const auto atlas = SpriteAtlas::Pack("UI", sources, 4096, 2, &error);
+        EXPECT_TRUE(error.empty()) << error;
+        EXPECT_EQ(atlas.Count(), std::size_t(c.sprites));
+        const auto tex = atlas.GetTexture();
+        EXPECT_EQ(glm::ivec2(tex->Width(), tex->Height()), c.expected) << c.sprites << " x " << c.side;
+    }
+}

@@ -1,0 +1,41 @@
+// Texture storage: filled construction and PNG round trips keep every pixel.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/render/Texture.h"
+
+namespace {
+
+using namespace eng;
+
+TEST(Texture, FillsEveryPixelWithTheGivenColour) {
+    for (const glm::u8vec4 fill : {glm::u8vec4(0), glm::u8vec4(255, 255, 255, 0), glm::u8vec4(1, 2, 3, 4)}) {
+        Texture t(7, 5, fill);
+        ASSERT_EQ(t.Pixels().size(), 7u * 5u * 4u);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x) ASSERT_EQ(t.Pixel(x, y), fill) << x << "," << y;
+        t.Resize(3, 2, glm::u8vec4(9, 8, 7, 6));
+        EXPECT_EQ(t.Pixels().size(), 3u * 2u * 4u);
+        EXPECT_EQ(t.Pixel(2, 1), glm::u8vec4(9, 8, 7, 6));
+    }
+}
+
+TEST(Texture, PngRoundTripKeepsSizeAndPixels) {
+    Texture t(6, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 6; ++x) t.SetPixel(x, y, glm::u8vec4(x * 40, y * 80, 255 - x * 40, 128 + x));
+    const auto file = std::filesystem::temp_directory_path() / "tbx_texture_roundtrip.png";
+    std::string error;
+    ASSERT_TRUE(t.WritePng(file, &error)) << error;
+    const auto back = Texture::Load(file, &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->Width(), 6);
+    EXPECT_EQ(back->Height(), 3);
+    EXPECT_EQ(back->Pixels(), t.Pixels());
+    EXPECT_EQ(back->name, "tbx_texture_roundtrip");
+    std::filesystem::remove(file);
+}
+
+}  // namespace
