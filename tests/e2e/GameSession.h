@@ -69,6 +69,7 @@ protected:
         return loop_->RunUntil(done, kStep, static_cast<int>(maxSeconds / kStep));
     }
 
+    eng::AppLoop& Loop() { return *loop_; }
     LevelInfoData& Level() { return App::Instance().GetModel<LevelInfoData>(); }
     LevelDesignData& Progress() { return App::Instance().GetModel<LevelDesignData>(); }
     LevelCtrlView& View() { return *LoadMgr::Instance().levelComponent(); }

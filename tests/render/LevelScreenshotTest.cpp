@@ -1,0 +1,119 @@
+// Offscreen pictures of the real game: level 1 and the largest cabinet. Each item the model holds in
+// a front row must show on screen: the pixels around its screen point change when its view hides.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "e2e/GameSession.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Transform.h"
+#include "game/scene/ItemCtrlView.h"
+#include "game/tables/RefLevelConfig.h"
+#include "game/tables/RefDataMgr.h"
+
+namespace {
+
+constexpr glm::ivec2 kSize{540, 960};
+
+// The level whose cabinet has the most drawers and collectors.
+int LargestCabinetLevel() {
+    RefDataMgr::Instance().InitBasic();
+    int best = 1, most = -1;
+    for (const auto& [level, row] : RefLevelConfig::cacheMap) {
+        const int count = row->BoxCount + row->OneBoxCounnt;
+        if (row->LevelType == LevelType::Normal && count > most) {
+            most = count;
+            best = level;
+        }
+    }
+    return best;
+}
+
+// Mean absolute colour difference over a square of half-size r around a screen point.
+double Difference(const eng::Texture& a, const eng::Texture& b, glm::vec2 at, int r = 4) {
+    double sum = 0;
+    int n = 0;
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx) {
+            const int x = static_cast<int>(at.x) + dx;
+            const int y = a.Height() - 1 - (static_cast<int>(at.y) + dy);
+            if (x < 0 || y < 0 || x >= a.Width() || y >= a.Height()) continue;
+            const glm::ivec4 p = glm::ivec4(a.Pixel(x, y)), q = glm::ivec4(b.Pixel(x, y));
+            sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+            ++n;
+        }
+    return n ? sum / n : 0.0;
+}
+
+}  // namespace
+
+class LevelScreenshotTest : public GameSession {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        eng::PlatformDesc desc;
+        desc.window.size = kSize;
+        desc.window.vsync = false;
+        std::string error;
+        platform_ = eng::Platform::Create(desc, &error);
+        if (!platform_) GTEST_SKIP() << "no offscreen GL: " << error;
+        platform_->SetAfterDraw([this](const eng::RenderStats&) { shot_ = platform_->Screenshot(); });
+    }
+    void TearDown() override {
+        GameSession::TearDown();
+        platform_.reset();
+    }
+
+    eng::Texture Picture() {
+        shot_.reset();
+        platform_->Draw(eng::Scene::Active());
+        EXPECT_TRUE(shot_);
+        return shot_ ? *shot_ : eng::Texture();
+    }
+
+    // Plays into `level`, pictures it, and checks every front item shows where the model has it.
+    void CheckLevel(int level, const std::string& name) {
+        Boot(level);
+        ASSERT_TRUE(RunUntil([&] { return Playable(); }, 15.0f));
+        Seconds(1.0f);
+        const eng::Texture with = Picture();
+        const auto file = std::filesystem::temp_directory_path() / ("tbx_" + name + ".png");
+        std::string why;
+        EXPECT_TRUE(with.WritePng(file.string(), &why)) << why;
+        eng::Camera* camera = eng::Camera::Main();
+        ASSERT_TRUE(camera);
+        std::vector<std::pair<std::shared_ptr<ItemCtrlView>, glm::vec2>> front;
+        for (const auto& view : View().itemComponentList) {
+            if (view->itemPosInfo.layerIndex != 0 || !view->IsShown()) continue;
+            const glm::vec3 p = camera->WorldToScreenPoint(view->gameObject()->transform().Position() + glm::vec3(0, 0.25f, 0));
+            front.emplace_back(view, glm::vec2(p));
+        }
+        ASSERT_FALSE(front.empty());
+        for (auto& [view, at] : front) {
+            EXPECT_GE(at.x, 0.0f);
+            EXPECT_LT(at.x, static_cast<float>(kSize.x));
+            EXPECT_GE(at.y, 0.0f);
+            EXPECT_LT(at.y, static_cast<float>(kSize.y));
+            view->gameObject()->SetActive(false);
+        }
+        const eng::Texture without = Picture();
+        int shown = 0;
+        for (auto& [view, at] : front) {
+            if (Difference(with, without, at) > 20.0) ++shown;
+            else ADD_FAILURE() << "item " << view->ItemID << " at " << view->itemPosInfo.ToString() << " does not show at ("
+                               << at.x << ", " << at.y << ")";
+            view->gameObject()->SetActive(true);
+        }
+        EXPECT_EQ(shown, static_cast<int>(front.size())) << "picture: " << file;
+    }
+
+    std::unique_ptr<eng::Platform> platform_;
+    std::optional<eng::Texture> shot_;
+};
+
+TEST_F(LevelScreenshotTest, FirstLevelShowsEveryFrontItem) { CheckLevel(1, "level1"); }
+
+TEST_F(LevelScreenshotTest, LargestCabinetShowsEveryFrontItem) { CheckLevel(LargestCabinetLevel(), "largest_cabinet"); }
