@@ -99,8 +99,15 @@ std::vector<MoveItemArg> LevelSystem::CheckBoxInfo() {
 std::vector<MoveItemArg> LevelSystem::CheckBoxInfo(BoxInfo& box) {
     std::vector<MoveItemArg> list;
     if (levelData->CheckBoxInfoEmptyItem(box.BoxIndex)) return list;
-    // Each pass sees the front row the previous one left, so removals cascade once per layer.
-    for (int pass = 0; pass < levelData->BoxHierarchy; ++pass) CheckBoxInfoFromHierarchy(pass, list, box);
+    // Each pass sees the front row the previous one left, so removals cascade once per layer. A
+    // pass over a front row that does not match changes nothing, and neither would the rest.
+    const LevelInfoData& data = *levelData;
+    for (int pass = 0; pass < data.BoxHierarchy; ++pass) {
+        const int a = data.GetItemID(ItemPosInfo(box.BoxIndex, 0, 0));
+        if (a != data.GetItemID(ItemPosInfo(box.BoxIndex, 1, 0)) || a != data.GetItemID(ItemPosInfo(box.BoxIndex, 2, 0)))
+            break;
+        CheckBoxInfoFromHierarchy(pass, list, box);
+    }
     return list;
 }
 
@@ -181,6 +188,7 @@ void LevelSystem::CheckOneBoxInfoFromHierarchy(int layer, std::vector<MoveItemAr
     LevelInfoData& data = *levelData;
     const int d = data.OneBoxDepth();
     const int k = oneBox.BoxIndex;
+    if (layer < 0 || layer >= d || data.GetItemID(ItemPosInfo(k, layer)) != 0) return;
     std::vector<int> v;
     for (int l = 0; l < d; ++l) v.push_back(data.GetItemID(ItemPosInfo(k, l)));
     if (layer < 0 || layer >= d || v[static_cast<std::size_t>(layer)] != 0) return;
