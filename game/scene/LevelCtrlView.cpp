@@ -377,37 +377,39 @@ void LevelCtrlView::RefreshAllItem(const MoveItemList& moveItemList) {
             std::erase(itemComponentList, view);
             continue;
         }
-        if (entry.fromItemPosInfo.oneBoxIndex != -1) {
-            if (to.oneBoxIndex >= 0 && static_cast<std::size_t>(to.oneBoxIndex) < oneBoxComponents.size()) {
-                auto& oneBox = oneBoxComponents[static_cast<std::size_t>(to.oneBoxIndex)];
-                oneBox->CloseOpenBox(0.25f);
-                view->SetPosInfo(to, oneBox, false);
-            }
-            if (to.layerIndex <= 1) {
-                view->MoveInitPos(0.45f);
-                view->ShowScale(0.95f);
-            }
-            continue;
-        }
-        std::shared_ptr<BaseBoxCtrlView> parent = ParentOf(to);
-        if (!parent) continue;
-        if (!removed) {
-            parent->CloseOpenBox(0.25f);
-            view->SetPosInfo(to, parent, false);
-            view->MoveInitPos(0.45f);
-            view->ShowScale(0.95f);
-        } else {
-            parent->CloseOpenBox(0.75f);
-            view->SetPosInfo(to, parent, false);
-            view->MoveInitPos(0.95f);
-            view->ShowScale(1.45f);
-        }
+        AnimateMove(*view, entry, removed);
     }
     if (removed)
         MagicUse(1.45f);
     else if (!moveItemList->empty())
         MagicUse(0.95f);
     Run(CheckLevelState(), "CheckLevelState");
+}
+
+void LevelCtrlView::AnimateMove(ItemCtrlView& view, const MoveItemArg& entry, bool afterRemoval) {
+    const ItemPosInfo& to = entry.toItemPosInfo;
+    std::shared_ptr<BaseBoxCtrlView> parent = ParentOf(to);
+    if (!parent) return;
+    if (entry.fromItemPosInfo.oneBoxIndex != -1) {
+        // A collector closes up: only the two front layers are on show.
+        parent->CloseOpenBox(0.25f);
+        view.SetPosInfo(to, parent, false);
+        if (to.layerIndex <= 1) {
+            view.MoveInitPos(0.45f);
+            view.ShowScale(0.95f);
+        }
+    } else if (!afterRemoval) {
+        parent->CloseOpenBox(0.25f);
+        view.SetPosInfo(to, parent, false);
+        view.MoveInitPos(0.45f);
+        view.ShowScale(0.95f);
+    } else {
+        // Layers behind a removed triple slide while the drawer is shut and pulse as it reopens.
+        parent->CloseOpenBox(0.75f);
+        view.SetPosInfo(to, parent, false);
+        view.MoveInitPos(0.95f);
+        view.ShowScale(1.45f);
+    }
 }
 
 void LevelCtrlView::OnEvent_RefreshPos(const RefreshItemArg& e) {
@@ -438,26 +440,7 @@ void LevelCtrlView::OnEvent_RemoveItemInfo(const RemoveItemInfo& e) {
             std::erase(itemComponentList, view);
             continue;
         }
-        std::shared_ptr<BaseBoxCtrlView> parent = ParentOf(to);
-        if (!parent) continue;
-        if (entry.fromItemPosInfo.oneBoxIndex != -1) {
-            parent->CloseOpenBox(0.25f);
-            view->SetPosInfo(to, parent, false);
-            if (to.layerIndex <= 1) {
-                view->MoveInitPos(0.45f);
-                view->ShowScale(0.95f);
-            }
-        } else if (!removed) {
-            parent->CloseOpenBox(0.25f);
-            view->SetPosInfo(to, parent, false);
-            view->MoveInitPos(0.45f);
-            view->ShowScale(0.95f);
-        } else {
-            parent->CloseOpenBox(0.75f);
-            view->SetPosInfo(to, parent, false);
-            view->MoveInitPos(0.95f);
-            view->ShowScale(1.45f);
-        }
+        AnimateMove(*view, entry, removed);
     }
     if (removed)
         MagicUse(1.45f);

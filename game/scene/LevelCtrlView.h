@@ -102,6 +102,8 @@ public:
 
 private:
     void RefreshAllItem(const MoveItemList& moveItemList);
+    // One follow-up move of a list: the drawer or collector and the item's timings.
+    void AnimateMove(ItemCtrlView& view, const MoveItemArg& entry, bool afterRemoval);
     void OnPress(const TouchEvent& e);
     void OnDrag(const TouchEvent& e);
     void OnRelease();
