@@ -23,7 +23,9 @@ public:
     std::uint64_t Id() const { return id_; }
     // True for a handle that was ever returned by Start (not whether it still runs).
     explicit operator bool() const { return id_ != 0; }
-    friend bool operator==(const RoutineHandle&, const RoutineHandle&) = default;
+    // By id only: a defaulted comparison would also compare the tag base, which has none (clang
+    // then deletes the operator).
+    friend bool operator==(const RoutineHandle& a, const RoutineHandle& b) { return a.id_ == b.id_; }
 
     bool await_ready() const noexcept { return id_ == 0; }
     bool await_suspend(std::coroutine_handle<Routine::promise_type> h) const;

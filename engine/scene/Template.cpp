@@ -340,8 +340,10 @@ private:
         }
         for (const auto& [typeName, fields] : byType.items()) {
             auto& components = out_.nodes_[index].components;
+            // A named copy: clang before 16 cannot capture a structured binding.
+            const std::string& wanted = typeName;
             auto it = std::find_if(components.begin(), components.end(),
-                                   [&](const Entry& e) { return e.type->Name() == typeName; });
+                                   [&](const Entry& e) { return e.type->Name() == wanted; });
             if (it == components.end()) {
                 Fail(At(at, typeName), "the object has no \"" + typeName + "\" component");
                 continue;
@@ -490,6 +492,10 @@ std::shared_ptr<const Template> Template::FromText(std::string_view text, std::s
     } catch (const json::parse_error& e) {
         errors.push_back(path + ": byte " + std::to_string(e.byte) + ": not valid JSON (" +
                          e.what() + ")");
+        return nullptr;
+    } catch (const json::exception& e) {
+        // A number too large for a double (1e400) is out_of_range, not parse_error.
+        errors.push_back(path + ": not valid JSON (" + e.what() + ")");
         return nullptr;
     }
     return FromJson(root, std::move(path), errors, assets, registry);
