@@ -466,7 +466,7 @@ eng::Routine LevelCtrlView::CoRefreshSpecial(MoveItemList moveItemList) {
         auto& view = boxComponents[static_cast<std::size_t>(info->BoxIndex)];
         if (info->isShowSpecial) {
             const glm::vec3 from = view->DrawerPosition();
-            if (levelDesignData->specialCurrency == CurrencyType::Star)
+            if (view->currencyType == CurrencyType::Star)
                 LoadMgr::Instance().ShowStartEffect(from, 20);
             else
                 LoadMgr::Instance().ShowCoinEffect(from, 20);
