@@ -286,3 +286,62 @@ TEST_F(PlayableTest, ClearedLevelViewReleasesEveryListener) {
         if (record.message.find("OnEvent_MoveItem itemComponent is null") != std::string::npos) ++answers;
     EXPECT_EQ(answers, 1);
 }
+
+// The same move made with the mouse and with a finger, as the platform feeds them.
+enum class Pointer { Mouse, Finger };
+
+class PointerSourceTest : public PlayableTest, public ::testing::WithParamInterface<Pointer> {
+protected:
+    void Down(glm::vec2 p) {
+        if (GetParam() == Pointer::Mouse) eng::Input::FeedMouseButton(true, p);
+        else eng::Input::FeedTouchDown(1, p);
+    }
+    void Move(glm::vec2 p) {
+        if (GetParam() == Pointer::Mouse) eng::Input::FeedMouseMove(p);
+        else eng::Input::FeedTouchMove(1, p);
+    }
+    void Up(glm::vec2 p) {
+        if (GetParam() == Pointer::Mouse) eng::Input::FeedMouseButton(false, p);
+        else eng::Input::FeedTouchUp(1, p);
+    }
+};
+
+TEST_P(PointerSourceTest, DragsAnItemOntoAFreeSlot) {
+    StartLevel(1);
+    // The first front item and the first free front slot of another drawer.
+    std::optional<ItemPosInfo> from, to;
+    for (int b = 0; b < Level().BoxCount(); ++b)
+        for (int k = 0; k < 3; ++k) {
+            const ItemPosInfo pos{b, k, 0, -1};
+            if (!from && Level().GetItemID(pos) > 0) from = pos;
+            if (from && !to && b != from->boxIndex && Level().GetItemID(pos) == 0) to = pos;
+        }
+    ASSERT_TRUE(from && to);
+    const MoveItemArg move{Level().GetItemID(*from), *from, *to};
+    const auto press = AutoPlayer::ItemScreenPoint(move.fromItemPosInfo);
+    ASSERT_TRUE(press);
+    Down(*press);
+    Frame();
+    ASSERT_TRUE(View().touchItem) << "the press did not pick the item up";
+    glm::vec2 pointer = *press;
+    eng::Camera* camera = eng::Camera::Main();
+    for (int step = 0; step < 10; ++step) {
+        const glm::vec3 held = View().touchItem->gameObject()->transform().Position();
+        const ItemPosInfo under = View().GetLevelPosInfoByPos(held);
+        if (under.boxIndex == to->boxIndex && under.lieIndex == to->lieIndex) break;
+        const auto target = AutoPlayer::SlotScreenPoint(to->boxIndex, to->lieIndex);
+        ASSERT_TRUE(target);
+        pointer += *target - glm::vec2(camera->WorldToScreenPoint(held));
+        Move(pointer);
+        Frame();
+    }
+    int moves = 0;
+    UnregisterHandle listen = App::Instance().RegisterEvent<ItemPosChangeArg>([&](const ItemPosChangeArg&) { ++moves; });
+    Up(pointer);
+    Frame();
+    EXPECT_EQ(moves, 1);
+    EXPECT_EQ(Level().GetItemID(move.toItemPosInfo), move.itemID);
+    EXPECT_EQ(Level().GetItemID(move.fromItemPosInfo), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(MouseAndFinger, PointerSourceTest, ::testing::Values(Pointer::Mouse, Pointer::Finger));
