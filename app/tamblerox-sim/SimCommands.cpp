@@ -1,5 +1,6 @@
 // Argument parsing and the top of each sub-command; the work is in game/level/sim.
 #include "app/tamblerox-sim/SimCommands.h"
+#include "app/tamblerox-sim/SceneCommand.h"
 #include "app/tamblerox-sim/TemplateCheck.h"
 
 #include <charconv>
@@ -133,6 +134,7 @@ int RunConsole(const std::vector<std::string>& argList) {
     const auto assets = args.Value("--assets");
     const auto dataDir = args.Value("--data-dir");
     const auto seedText = args.Value("--seed");
+    const bool scene = args.Flag("--scene");
     if (!args.Done()) return Fail(args.error);
     ConsoleSession::Options options;
     if (dataDir) options.dataDir = *dataDir;
@@ -141,6 +143,7 @@ int RunConsole(const std::vector<std::string>& argList) {
     if (!LoadTables(assets, error)) return Fail(error);
     // stdout carries the answers only; the log reaches the user inside them.
     eng::Log::SetStderrEnabled(false);
+    if (scene) return RunSceneConsole(SceneConsole::Options{options});
     ConsoleSession session(options);
     std::ios::sync_with_stdio(false);
     for (std::string line; std::getline(std::cin, line);) {

@@ -9,5 +9,6 @@
 int RunCheck(const std::vector<std::string>& args);
 // play --levels A-B --seeds N [--move-time S] [--props] [--json] [--assets DIR]
 int RunPlay(const std::vector<std::string>& args);
-// console [--assets DIR] [--data-dir DIR] [--seed N]: JSON lines on stdin and stdout.
+// console [--scene] [--assets DIR] [--data-dir DIR] [--seed N]: JSON lines on stdin and stdout;
+// --scene adds the real game, headless (docs/console.md, "Scene mode").
 int RunConsole(const std::vector<std::string>& args);

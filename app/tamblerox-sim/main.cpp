@@ -13,7 +13,7 @@ void Usage() {
     std::fputs(
         "usage: tamblerox-sim check [--assets DIR]\n"
         "       tamblerox-sim play --levels A-B --seeds N [--move-time S] [--props] [--json] [--assets DIR]\n"
-        "       tamblerox-sim console [--assets DIR] [--data-dir DIR] [--seed N]\n",
+        "       tamblerox-sim console [--scene] [--assets DIR] [--data-dir DIR] [--seed N]\n",
         stderr);
 }
 
