@@ -49,5 +49,5 @@ int RunAutoPlay(eng::AppLoop& loop, const AppOptions& options) {
                     "frame ms mean %.3f  max %.3f\n",
                     s.levels, s.wins, s.timeouts, s.moves, s.refused, s.deadEnds, frames, meanMs, maxMs);
     }
-    return s.levels >= options.autoplay ? 0 : kExitBudget;
+    return s.levels >= options.autoplay || loop.IsQuitRequested() ? 0 : kExitBudget;
 }

@@ -6,5 +6,6 @@
 
 struct AppOptions;
 
-// Returns the process exit code: 0 when N levels ended, 4 when the frame budget ran out first.
+// Returns the process exit code: 0 when N levels ended or a quit was asked for (a screenshot, a
+// closed window), 4 when the frame budget ran out first.
 int RunAutoPlay(eng::AppLoop& loop, const AppOptions& options);

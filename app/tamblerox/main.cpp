@@ -86,14 +86,6 @@ int main(int argc, char** argv) {
         game = std::make_unique<GameBoot>(loop);
     }
     platform->Attach(loop);
-    if (options.autoplay > 0) {
-        const int code = RunAutoPlay(loop, options);
-        loop.Shutdown();
-        game.reset();
-        scene.Clear();
-        platform.reset();
-        return code;
-    }
 
     int exitCode = 0;
     eng::FrameStats stats;
@@ -128,7 +120,13 @@ int main(int argc, char** argv) {
         }
         if (options.frames > 0 && frame >= options.frames) loop.RequestQuit();
     });
-    loop.Run();
+    // Autoplay drives the frames itself; a screenshot taken meanwhile ends it like any run.
+    if (options.autoplay > 0) {
+        const int code = RunAutoPlay(loop, options);
+        if (exitCode == 0) exitCode = code;
+    } else {
+        loop.Run();
+    }
     loop.Shutdown();
     game.reset();
     scene.Clear();
