@@ -68,17 +68,20 @@ std::vector<TableProblem> CheckLevelTemplates() {
         auto& data = world.app().GetModel<LevelInfoData>();
         for (const auto& [number, row] : RefLevelConfig::cacheMap) {
             const auto it = cabinets.find(row->BoxID);
-            if (it == cabinets.end() || !it->second.loaded) continue;  // the table check reports a missing BoxID
+            if (it == cabinets.end() || !it->second.loaded)
+                continue;  // the table check reports a missing BoxID
             data.SetLevelInfo(row, number);
             const Cabinet& c = it->second;
             if (c.drawers != data.BoxInfoList.size())
                 problems.push_back({"levelconfig", 0, std::to_string(number), "BoxID",
-                                    "Prefab/" + c.name + " has " + std::to_string(c.drawers) + " DrawerShow, the level has " +
+                                    "Prefab/" + c.name + " has " + std::to_string(c.drawers) +
+                                        " DrawerShow, the level has " +
                                         std::to_string(data.BoxInfoList.size()) + " drawers"});
             if (c.collectors != data.OneBoxInfoList.size())
                 problems.push_back({"levelconfig", 0, std::to_string(number), "BoxID",
                                     "Prefab/" + c.name + " has " + std::to_string(c.collectors) +
-                                        " DrawerShowOne, the level has " + std::to_string(data.OneBoxInfoList.size()) +
+                                        " DrawerShowOne, the level has " +
+                                        std::to_string(data.OneBoxInfoList.size()) +
                                         " collectors"});
         }
     }

@@ -5,13 +5,16 @@
 #include "engine/tween/Tweens.h"
 
 void ModelAnimationRelay::OnAnimationEvent(std::string_view, std::string_view argument) {
-    if (auto* receiver = dynamic_cast<IAnimationInter*>(target.Get())) receiver->OnModelAnimationEvent(transform(), argument);
+    if (auto* receiver = dynamic_cast<IAnimationInter*>(target.Get()))
+        receiver->OnModelAnimationEvent(transform(), argument);
 }
 
 void AddTimeEffectComponent::Awake() {
     effect = gameObject().GetComponentInChildren<eng::ParticleSystem>(true);
     planAniamtion = gameObject().GetComponentInChildren<eng::Animator>(true);
-    for (ModelAnimationRelay* relay : gameObject().GetComponentsInChildren<ModelAnimationRelay>(true)) relay->target = this;
+    for (ModelAnimationRelay* relay :
+         gameObject().GetComponentsInChildren<ModelAnimationRelay>(true))
+        relay->target = this;
 }
 
 void AddTimeEffectComponent::ShowEffect(const glm::vec3& to, std::function<void()> callback) {
@@ -40,6 +43,7 @@ void AddTimeEffectComponent::OnModelAnimationEvent(eng::Transform&, std::string_
                  .Append(eng::Tweens::Scale(transform(), 0.8f, 0.2f))
                  .Append(eng::Tweens::Move(transform(), endPos, 0.5f))
                  .AppendCallback([self] {
-                     if (AddTimeEffectComponent* c = self.Get(); c && c->endCallBack) c->endCallBack();
+                     if (AddTimeEffectComponent* c = self.Get(); c && c->endCallBack)
+                         c->endCallBack();
                  });
 }

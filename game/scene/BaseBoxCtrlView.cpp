@@ -44,7 +44,9 @@ BaseBoxCtrlView::BaseBoxCtrlView(eng::GameObject& root) : root_(root) {
     SetActive(transOutline, false);
 }
 
-BaseBoxCtrlView::~BaseBoxCtrlView() { KillTweens(); }
+BaseBoxCtrlView::~BaseBoxCtrlView() {
+    KillTweens();
+}
 
 void BaseBoxCtrlView::KillTweens() {
     slideTween_.Kill();
@@ -55,7 +57,8 @@ eng::GameObject* BaseBoxCtrlView::FindPart(std::string_view path) const {
     eng::GameObject* root = root_.Get();
     if (!root) return nullptr;
     eng::GameObject* found = root->Find(path);
-    if (!found) LogTool::WarnLog(*this, "drawer " + root->Name() + " has no part " + std::string(path));
+    if (!found)
+        LogTool::WarnLog(*this, "drawer " + root->Name() + " has no part " + std::string(path));
     return found;
 }
 
@@ -87,7 +90,8 @@ void BaseBoxCtrlView::SetData() {
 }
 
 void BaseBoxCtrlView::Show() {
-    registerEventList.Add(GetModel<LevelDesignData>().ThemeID.Register([this](const int&) { RefreshSkinView(); }));
+    registerEventList.Add(
+        GetModel<LevelDesignData>().ThemeID.Register([this](const int&) { RefreshSkinView(); }));
     RefreshSkinView();
 }
 
@@ -112,7 +116,8 @@ void BaseBoxCtrlView::RefreshSkinView() {
             eng::Transform* h = handles[i].Get();
             if (!h) continue;
             h->gameObject().SetActive(static_cast<int>(i) == t);
-            if (auto* r = h->gameObject().GetComponent<eng::MeshRenderer>()) r->SetSharedMaterial(material);
+            if (auto* r = h->gameObject().GetComponent<eng::MeshRenderer>())
+                r->SetSharedMaterial(material);
         }
     };
     apply(meshBox);
@@ -172,6 +177,27 @@ void BaseBoxCtrlView::CloseOpenBox(float waitTime) {
     closeOpenTween_ = seq;
 }
 
+bool BaseBoxCtrlView::RunCloseOpen(const eng::WeakRef<eng::Transform>& part, float waitTime,
+                                   std::function<void()> atClosed, std::function<void()> beforeOpen,
+                                   std::function<void()> atEnd) {
+    if (isCloseOpen) return false;
+    eng::Transform* d = part.Get();
+    if (!d) return false;
+    isCloseOpen = true;
+    isOpen = true;
+    slideTween_.Kill();
+    auto seq = eng::Tweens::CreateSequence().AppendInterval(waitTime).Append(Slide(*d, false));
+    if (atClosed) seq.AppendCallback(std::move(atClosed));
+    seq.AppendInterval(closedWaitTime);
+    if (beforeOpen) seq.AppendCallback(std::move(beforeOpen));
+    seq.Append(Slide(*d, true)).AppendCallback([this, end = std::move(atEnd)] {
+        isCloseOpen = false;
+        if (end) end();
+    });
+    closeOpenTween_ = seq;
+    return true;
+}
+
 void BaseBoxCtrlView::ShowOutLine() {
     if (CoDelegator::Instance().IsRunning(outLineRoutine_)) {
         outLineTime = 0.0f;
@@ -220,7 +246,8 @@ eng::Routine BaseBoxCtrlView::CoGetOutEffect(int sortIndex) {
         float elapsed = 0.0f;
         while (true) {
             elapsed += eng::Time::DeltaTime();
-            const float t = BuiltInCurve::Evaluate(EaseCurve::InOutSine, std::min(elapsed / 0.1f, 1.0f));
+            const float t =
+                BuiltInCurve::Evaluate(EaseCurve::InOutSine, std::min(elapsed / 0.1f, 1.0f));
             const glm::vec3 from = leg == 0 ? glm::vec3(1.0f) : squash;
             const glm::vec3 to = leg == 0 ? squash : glm::vec3(1.0f);
             if (!root_) co_return;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -97,6 +98,12 @@ protected:
     static std::vector<eng::WeakRef<eng::Transform>> ChildrenNamed(eng::Transform* holder,
                                                                    std::string_view part);
     void KillTweens();
+    // The close-reopen of one drawer part: after waitTime it closes, `atClosed` runs, it stays
+    // shut closedWaitTime, `beforeOpen` runs, it opens, the running flag clears and `atEnd` runs.
+    // Marks the drawer open at once; false (nothing started) while one runs or without the part.
+    bool RunCloseOpen(const eng::WeakRef<eng::Transform>& part, float waitTime,
+                      std::function<void()> atClosed, std::function<void()> beforeOpen = {},
+                      std::function<void()> atEnd = {});
 
     eng::WeakRef<eng::GameObject> root_;
     eng::WeakRef<eng::Transform> transF_;

@@ -21,14 +21,16 @@ void BaseJarCtrlView::Init() {
 }
 
 void BaseJarCtrlView::AddItem(eng::GameObject& piece, CurrencyType type) {
-    const bool known = std::any_of(objItems.begin(), objItems.end(), [&](const auto& r) { return r.Get() == &piece; });
+    const bool known = std::any_of(objItems.begin(), objItems.end(),
+                                   [&](const auto& r) { return r.Get() == &piece; });
     if (known) return;
     objItems.emplace_back(piece);
     (type == CurrencyType::Star ? countStar : countCoin) += 1;
 }
 
 void BaseJarCtrlView::RemoveItem(eng::GameObject& piece, CurrencyType type) {
-    const auto it = std::find_if(objItems.begin(), objItems.end(), [&](const auto& r) { return r.Get() == &piece; });
+    const auto it = std::find_if(objItems.begin(), objItems.end(),
+                                 [&](const auto& r) { return r.Get() == &piece; });
     if (it == objItems.end()) return;
     objItems.erase(it);
     ObjectPool::Instance().Recycle(&piece, true);

@@ -29,7 +29,8 @@ public:
     void Init();
     // Counts a piece in; a piece already in the jar is not counted twice.
     void AddItem(eng::GameObject& piece, CurrencyType type);
-    // Takes a piece out, back to the pool, and counts it down; a piece not in the jar changes nothing.
+    // Takes a piece out, back to the pool, and counts it down; a piece not in the jar changes
+    // nothing.
     void RemoveItem(eng::GameObject& piece, CurrencyType type);
     // Every piece back to the pool, both counts 0.
     void ClearItem();

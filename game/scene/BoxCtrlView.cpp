@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/Routine.h"
-#include "engine/physics/Collider.h"
 #include "engine/input/PointerEventData.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/CoDelegator.h"
@@ -18,15 +18,19 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kPressTargets = {"Drawer/drawer/Lock", "Drawer/drawer/Coins",
-                                                           "Drawer/drawer/Stars", "Drawer/drawer/PropUI"};
+constexpr std::array<std::string_view, 4> kPressTargets = {
+    "Drawer/drawer/Lock", "Drawer/drawer/Coins", "Drawer/drawer/Stars", "Drawer/drawer/PropUI"};
 
 std::string_view PropIcon(PropState state) {
     switch (state) {
-        case PropState::Clear: return "icon_hammer";
-        case PropState::Change: return "icon_wand";
-        case PropState::Freezing: return "icon_snow";
-        case PropState::SortAll: return "icon_refresh";
+        case PropState::Clear:
+            return "icon_hammer";
+        case PropState::Change:
+            return "icon_wand";
+        case PropState::Freezing:
+            return "icon_snow";
+        case PropState::SortAll:
+            return "icon_refresh";
     }
     return "icon_hammer";
 }
@@ -47,14 +51,17 @@ BoxCtrlView::BoxCtrlView(eng::GameObject& root) : BaseBoxCtrlView(root) {
     transF_ = transDrawer;
     ItemSetList = ChildrenNamed(transDrawer.Get(), "Pos");
     SetActive(transLock, true);
-    const std::array<std::string_view, 3> shows = {"Drawer/Lock/chain1", "Drawer/Lock/chain2", "Drawer/Lock/lock1"};
-    const std::array<std::string_view, 3> fx = {"Drawer/Lock/FX_chainBroken1", "Drawer/Lock/FX_chainBroken2",
-                                                "Drawer/Lock/FX_Unlock"};
+    const std::array<std::string_view, 3> shows = {"Drawer/Lock/chain1", "Drawer/Lock/chain2",
+                                                   "Drawer/Lock/lock1"};
+    const std::array<std::string_view, 3> fx = {
+        "Drawer/Lock/FX_chainBroken1", "Drawer/Lock/FX_chainBroken2", "Drawer/Lock/FX_Unlock"};
     for (std::size_t i = 0; i < 3; ++i) {
         UnlockShowList[i] = FindPart(shows[i]);
-        if (eng::GameObject* o = FindPart(fx[i])) UnlockParticleList[i] = o->GetComponentInChildren<eng::ParticleSystem>(true);
+        if (eng::GameObject* o = FindPart(fx[i]))
+            UnlockParticleList[i] = o->GetComponentInChildren<eng::ParticleSystem>(true);
     }
-    if (eng::Transform* lock = transLock.Get()) aniLock = lock->gameObject().GetComponent<eng::Animator>();
+    if (eng::Transform* lock = transLock.Get())
+        aniLock = lock->gameObject().GetComponent<eng::Animator>();
     if (eng::GameObject* o = FindPart("Drawer/Lock/lock1/lock/LockNumUI/locknum/Canvas/bg/Text"))
         lb_leftCount = o->GetComponent<eng::Text>();
     auto part = [this](std::string_view path) {
@@ -65,7 +72,8 @@ BoxCtrlView::BoxCtrlView(eng::GameObject& root) : BaseBoxCtrlView(root) {
     transCoin = part("Drawer/drawer/Coins");
     transStar = part("Drawer/drawer/Stars");
     transProp = part("Drawer/drawer/PropUI");
-    if (eng::GameObject* o = FindPart("Drawer/drawer/PropUI/prop/Canvas/icon")) imgProp = o->GetComponent<eng::Image>();
+    if (eng::GameObject* o = FindPart("Drawer/drawer/PropUI/prop/Canvas/icon"))
+        imgProp = o->GetComponent<eng::Image>();
     particleSystemProxy = ParticleSystemProxy(FindPart("Drawer/drawer/FX_Tip"));
     transCoins = ChildrenNamed(transCoin.Get(), "Coin");
     transStars = ChildrenNamed(transStar.Get(), "Star");
@@ -87,7 +95,8 @@ BoxCtrlView::BoxCtrlView(eng::GameObject& root) : BaseBoxCtrlView(root) {
 
 BoxCtrlView::~BoxCtrlView() {
     for (PressTarget& p : pressTargets_)
-        if (eng::EventTrigger* t = p.trigger.Get(); t && p.bound) t->RemoveListener(eng::EventTriggerType::PointerDown, p.listener);
+        if (eng::EventTrigger* t = p.trigger.Get(); t && p.bound)
+            t->RemoveListener(eng::EventTriggerType::PointerDown, p.listener);
 }
 
 void BoxCtrlView::LoadData(std::shared_ptr<BoxInfo> info) {
@@ -104,10 +113,11 @@ void BoxCtrlView::LoadData(std::shared_ptr<BoxInfo> info) {
     RefreshLockTarget();
     for (PressTarget& p : pressTargets_) {
         if (eng::EventTrigger* t = p.trigger.Get(); t && !p.bound) {
-            p.listener = t->AddListener(eng::EventTriggerType::PointerDown, [](eng::PointerEventData& data) {
-                App::Instance().SendEvent(
-                    TouchEvent{TouchState::EtrDown, std::make_shared<const eng::PointerEventData>(data)});
-            });
+            p.listener =
+                t->AddListener(eng::EventTriggerType::PointerDown, [](eng::PointerEventData& data) {
+                    App::Instance().SendEvent(TouchEvent{
+                        TouchState::EtrDown, std::make_shared<const eng::PointerEventData>(data)});
+                });
             p.bound = true;
         }
         if (BoxLockProxy* proxy = p.proxy.Get()) proxy->boxInfo = boxInfo_;
@@ -124,12 +134,15 @@ void BoxCtrlView::ClearData() {
     Hide();
     unlockHandles_.UnregisterAll();
     for (PressTarget& p : pressTargets_) {
-        if (eng::EventTrigger* t = p.trigger.Get(); t && p.bound) t->RemoveListener(eng::EventTriggerType::PointerDown, p.listener);
+        if (eng::EventTrigger* t = p.trigger.Get(); t && p.bound)
+            t->RemoveListener(eng::EventTriggerType::PointerDown, p.listener);
         p.bound = false;
     }
 }
 
-void BoxCtrlView::RefreshLockTarget() { SetActive(transSpecalLock, !isOpen); }
+void BoxCtrlView::RefreshLockTarget() {
+    SetActive(transSpecalLock, !isOpen);
+}
 
 bool BoxCtrlView::IsLockTargetShown() const {
     eng::Transform* t = transSpecalLock.Get();
@@ -153,51 +166,30 @@ void BoxCtrlView::OpenBox(bool value) {
 }
 
 void BoxCtrlView::CloseOpenBox(float waitTime) {
-    if (isCloseOpen) return;
-    eng::Transform* d = transDrawer.Get();
-    if (!d) return;
-    isCloseOpen = true;
-    isOpen = true;
-    slideTween_.Kill();
-    closeOpenTween_ = eng::Tweens::CreateSequence()
-                          .AppendInterval(waitTime)
-                          .Append(Slide(*d, false))
-                          .AppendCallback([this] {
-                              if (!(boxInfo_ && boxInfo_->isShowProp && boxInfo_->isShowSpecial)) HideSpecial();
-                          })
-                          .AppendInterval(closedWaitTime)
-                          .Append(Slide(*d, true))
-                          .AppendCallback([this] { isCloseOpen = false; });
+    RunCloseOpen(transDrawer, waitTime, [this] {
+        if (!(boxInfo_ && boxInfo_->isShowProp && boxInfo_->isShowSpecial)) HideSpecial();
+    });
     RefreshLockTarget();
 }
 
 void BoxCtrlView::CloseOpenBox(float waitTime, bool showSpecial) {
     if (isShowSpecial == showSpecial) return;
     isShowSpecial = showSpecial;
-    if (isCloseOpen) return;
-    eng::Transform* d = transDrawer.Get();
-    if (!d) return;
-    isCloseOpen = true;
-    isOpen = true;
-    slideTween_.Kill();
-    closeOpenTween_ = eng::Tweens::CreateSequence()
-                          .AppendInterval(waitTime)
-                          .Append(Slide(*d, false))
-                          .AppendCallback([this, showSpecial] {
-                              if (!showSpecial || !boxInfo_) return;
-                              if (boxInfo_->isShowProp) {
-                                  ShowSpecial(boxInfo_->propState());
-                              } else if (boxInfo_->isShowSpecial) {
-                                  currencyType = GetModel<LevelDesignData>().specialCurrency;
-                                  ShowSpecial(currencyType);
-                              }
-                          })
-                          .AppendInterval(closedWaitTime)
-                          .Append(Slide(*d, true))
-                          .AppendCallback([this, showSpecial] {
-                              isCloseOpen = false;
-                              if (showSpecial) LevelSceneHooks::Instance().SpecialShown();
-                          });
+    RunCloseOpen(
+        transDrawer, waitTime,
+        [this, showSpecial] {
+            if (!showSpecial || !boxInfo_) return;
+            if (boxInfo_->isShowProp) {
+                ShowSpecial(boxInfo_->propState());
+            } else if (boxInfo_->isShowSpecial) {
+                currencyType = GetModel<LevelDesignData>().specialCurrency;
+                ShowSpecial(currencyType);
+            }
+        },
+        {},
+        [showSpecial] {
+            if (showSpecial) LevelSceneHooks::Instance().SpecialShown();
+        });
     RefreshLockTarget();
 }
 
@@ -224,7 +216,8 @@ void BoxCtrlView::ShowSpecial(CurrencyType type) {
 }
 
 void BoxCtrlView::ShowSpecial(PropState state) {
-    if (eng::Image* img = imgProp.Get()) img->SetSprite(LocalAssetMgr::Instance().Load_UISprite("UI", PropIcon(state)));
+    if (eng::Image* img = imgProp.Get())
+        img->SetSprite(LocalAssetMgr::Instance().Load_UISprite("UI", PropIcon(state)));
     SetActive(transProp, true);
 }
 
@@ -280,17 +273,19 @@ void BoxCtrlView::ShowLeftUnlock(int count) {
         case 4:
             for (const auto& o : UnlockShowList) SetActive(o, true);
             break;
-        default: break;
+        default:
+            break;
     }
-    if (eng::GameObject* lock1 = UnlockShowList[2].Get(); lock1 && lock1->IsActiveSelf()) itemScale(lock1->transform());
+    if (eng::GameObject* lock1 = UnlockShowList[2].Get(); lock1 && lock1->IsActiveSelf())
+        itemScale(lock1->transform());
 }
 
 void BoxCtrlView::itemScale(eng::Transform& t) {
     lockScale_.Kill();
     lockScale_ = eng::Tweens::CreateSequence()
-        .Append(eng::Tweens::Scale(t, glm::vec3(1.2f, 1.2f, 1.0f), scaleTime / 3))
-        .Append(eng::Tweens::Scale(t, glm::vec3(0.8f, 0.8f, 1.0f), scaleTime / 3))
-        .Append(eng::Tweens::Scale(t, glm::vec3(1.0f), scaleTime / 3));
+                     .Append(eng::Tweens::Scale(t, glm::vec3(1.2f, 1.2f, 1.0f), scaleTime / 3))
+                     .Append(eng::Tweens::Scale(t, glm::vec3(0.8f, 0.8f, 1.0f), scaleTime / 3))
+                     .Append(eng::Tweens::Scale(t, glm::vec3(1.0f), scaleTime / 3));
 }
 
 eng::Routine BoxCtrlView::CoShowLeftUnlock(int count) {

@@ -20,7 +20,8 @@
 
 class BoxCtrlView : public BaseBoxCtrlView {
 public:
-    // Item holder "Drawer/drawer", slot anchors its "Pos" children; lock group shown, rewards hidden.
+    // Item holder "Drawer/drawer", slot anchors its "Pos" children; lock group shown, rewards
+    // hidden.
     explicit BoxCtrlView(eng::GameObject& root);
     ~BoxCtrlView() override;
 
@@ -70,7 +71,7 @@ private:
     void RefreshLockTarget();
 
     std::shared_ptr<BoxInfo> boxInfo_;
-    std::array<eng::WeakRef<eng::GameObject>, 3> UnlockShowList;      // chain1, chain2, lock1
+    std::array<eng::WeakRef<eng::GameObject>, 3> UnlockShowList;          // chain1, chain2, lock1
     std::array<eng::WeakRef<eng::ParticleSystem>, 3> UnlockParticleList;  // chainBroken1, 2, Unlock
     eng::WeakRef<eng::Animator> aniLock;
     eng::WeakRef<eng::Text> lb_leftCount;

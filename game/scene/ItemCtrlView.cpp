@@ -26,7 +26,8 @@ constexpr glm::vec4 kNoTouch{0.5f, 0.5f, 0.5f, 1.0f};
 constexpr const char* kDisappearClone = "FX_Disappear(Clone)";
 
 void RaiseTouch(TouchState state, eng::PointerEventData& data) {
-    App::Instance().SendEvent(TouchEvent{state, std::make_shared<const eng::PointerEventData>(data)});
+    App::Instance().SendEvent(
+        TouchEvent{state, std::make_shared<const eng::PointerEventData>(data)});
 }
 
 glm::vec3 ScreenPoint(const glm::vec3& world) {
@@ -113,10 +114,12 @@ void ItemCtrlView::JoinHolder() {
     const auto parent = boxParent_.lock();
     eng::GameObject* o = object_.Get();
     if (!parent || !o || !parent->transF()) return;
-    if (o->transform().Parent() != parent->transF()) o->SetParent(&parent->transF()->gameObject(), true);
+    if (o->transform().Parent() != parent->transF())
+        o->SetParent(&parent->transF()->gameObject(), true);
 }
 
-void ItemCtrlView::SetPosInfo(const ItemPosInfo& info, const std::shared_ptr<BaseBoxCtrlView>& parent, bool movePos) {
+void ItemCtrlView::SetPosInfo(const ItemPosInfo& info,
+                              const std::shared_ptr<BaseBoxCtrlView>& parent, bool movePos) {
     boxParent_ = parent;
     itemPosInfo = info;
     JoinHolder();
@@ -140,7 +143,8 @@ void ItemCtrlView::MoveInitPos(float waitTime) {
     eng::WeakRef<eng::GameObject> ref(o);
     moveTween_ = eng::Tweens::CreateSequence()
                      .AppendInterval(waitTime)
-                     .Append(eng::Tweens::LocalMove(o->transform(), InitPos(), LevelDesignData::itemMoveTime))
+                     .Append(eng::Tweens::LocalMove(o->transform(), InitPos(),
+                                                    LevelDesignData::itemMoveTime))
                      .AppendCallback([ref] {
                          if (eng::GameObject* g = ref.Get()) g->SetActive(true);
                      });
@@ -152,15 +156,16 @@ void ItemCtrlView::ShowScale(float waitTime) {
     if (itemPosInfo.layerIndex != 0) {
         ShowNoTouchMaterial();
     } else {
-        CoDelegator::Start(CoLight(shared_from_this(), waitTime + LevelDesignData::itemScaleTime), "ShowScale",
-                           o->LivenessToken());
+        CoDelegator::Start(CoLight(shared_from_this(), waitTime + LevelDesignData::itemScaleTime),
+                           "ShowScale", o->LivenessToken());
         const float step = LevelDesignData::itemScaleTime;
         scaleTween_.Kill();
-        scaleTween_ = eng::Tweens::CreateSequence()
-                          .AppendInterval(waitTime)
-                          .Append(eng::Tweens::Scale(o->transform(), glm::vec3(1.4f, 1.4f, 1.0f), step))
-                          .Append(eng::Tweens::Scale(o->transform(), glm::vec3(0.7f, 0.7f, 1.0f), step))
-                          .Append(eng::Tweens::Scale(o->transform(), glm::vec3(1.0f), step));
+        scaleTween_ =
+            eng::Tweens::CreateSequence()
+                .AppendInterval(waitTime)
+                .Append(eng::Tweens::Scale(o->transform(), glm::vec3(1.4f, 1.4f, 1.0f), step))
+                .Append(eng::Tweens::Scale(o->transform(), glm::vec3(0.7f, 0.7f, 1.0f), step))
+                .Append(eng::Tweens::Scale(o->transform(), glm::vec3(1.0f), step));
     }
     if (itemPosInfo.layerIndex <= 1) JoinHolder();
 }
@@ -176,8 +181,12 @@ void ItemCtrlView::SetColor(const glm::vec4& color) {
     for (eng::Material* m : r->materials()) m->SetColor("_Color", color);
 }
 
-void ItemCtrlView::ShowLightMaterial() { SetColor(kLight); }
-void ItemCtrlView::ShowNoTouchMaterial() { SetColor(kNoTouch); }
+void ItemCtrlView::ShowLightMaterial() {
+    SetColor(kLight);
+}
+void ItemCtrlView::ShowNoTouchMaterial() {
+    SetColor(kNoTouch);
+}
 
 glm::vec4 ItemCtrlView::CurrentColor() const {
     eng::MeshRenderer* r = meshRenderer_.Get();
@@ -188,10 +197,12 @@ glm::vec4 ItemCtrlView::CurrentColor() const {
 
 void ItemCtrlView::SetSpecial(float waitTime, bool value) {
     if (!IsShown()) return;
-    CoDelegator::Start(CoSpecial(shared_from_this(), waitTime, value), "SetSpecial", object_->LivenessToken());
+    CoDelegator::Start(CoSpecial(shared_from_this(), waitTime, value), "SetSpecial",
+                       object_->LivenessToken());
 }
 
-eng::Routine ItemCtrlView::CoSpecial(std::shared_ptr<ItemCtrlView> self, float waitTime, bool value) {
+eng::Routine ItemCtrlView::CoSpecial(std::shared_ptr<ItemCtrlView> self, float waitTime,
+                                     bool value) {
     co_await eng::WaitSeconds(waitTime);
     self->isSpecial = value;
     if (eng::MeshRenderer* r = self->meshRenderer_.Get()) r->SetEnabled(!value);
@@ -199,8 +210,9 @@ eng::Routine ItemCtrlView::CoSpecial(std::shared_ptr<ItemCtrlView> self, float w
 
 void ItemCtrlView::ShowCompoundEffect(float waitTime, bool showTextEffect, int starCount) {
     if (!IsShown()) return;
-    CoDelegator::Start(CoShowCompoundEffect(shared_from_this(), waitTime, showTextEffect, starCount),
-                       "ShowCompoundEffect", object_->LivenessToken());
+    CoDelegator::Start(
+        CoShowCompoundEffect(shared_from_this(), waitTime, showTextEffect, starCount),
+        "ShowCompoundEffect", object_->LivenessToken());
 }
 
 eng::Routine ItemCtrlView::CoShowCompoundEffect(std::shared_ptr<ItemCtrlView> self, float waitTime,
@@ -234,14 +246,17 @@ eng::Routine ItemCtrlView::CoShowCompoundEffect(std::shared_ptr<ItemCtrlView> se
     LogTool::Log(*self, o->Name() + " " + self->itemPosInfo.ToString());
 }
 
-void ItemCtrlView::ShowRemoveEffect(float waitTime, const glm::vec3& endPos, bool showTextEffect, int starCount) {
+void ItemCtrlView::ShowRemoveEffect(float waitTime, const glm::vec3& endPos, bool showTextEffect,
+                                    int starCount) {
     if (!IsShown()) return;
-    CoDelegator::Start(CoShowRemoveEffect(shared_from_this(), waitTime, endPos, showTextEffect, starCount),
-                       "ShowRemoveEffect", object_->LivenessToken());
+    CoDelegator::Start(
+        CoShowRemoveEffect(shared_from_this(), waitTime, endPos, showTextEffect, starCount),
+        "ShowRemoveEffect", object_->LivenessToken());
 }
 
-eng::Routine ItemCtrlView::CoShowRemoveEffect(std::shared_ptr<ItemCtrlView> self, float waitTime, glm::vec3 endPos,
-                                              bool showTextEffect, int starCount) {
+eng::Routine ItemCtrlView::CoShowRemoveEffect(std::shared_ptr<ItemCtrlView> self, float waitTime,
+                                              glm::vec3 endPos, bool showTextEffect,
+                                              int starCount) {
     self->IsReadyRecycle = true;
     if (waitTime > 0) co_await eng::WaitSeconds(waitTime);
     eng::GameObject* o = self->object_.Get();

@@ -23,7 +23,9 @@
 
 class BaseBoxCtrlView;
 
-class ItemCtrlView : public ILogInterface, protected AppAccess, public std::enable_shared_from_this<ItemCtrlView> {
+class ItemCtrlView : public ILogInterface,
+                     protected AppAccess,
+                     public std::enable_shared_from_this<ItemCtrlView> {
 public:
     // Wraps `instance`: layer "Event", trigger collider (0.45, 0.5, 0.8), pointer handlers raising
     // TouchEvent EtrDown / EtrUp, the back-reference ItemViewProxy, and its own vanish effect
@@ -47,7 +49,8 @@ public:
     glm::vec3 InitPos() const;
     // Joins the parent's item holder keeping the world position; with movePos it is placed at
     // InitPos at once with the look of its layer (light in front, grey behind).
-    void SetPosInfo(const ItemPosInfo& itemPosInfo, const std::shared_ptr<BaseBoxCtrlView>& parent, bool movePos);
+    void SetPosInfo(const ItemPosInfo& itemPosInfo, const std::shared_ptr<BaseBoxCtrlView>& parent,
+                    bool movePos);
     // Slides to InitPos after waitTime over itemMoveTime and shows the object; layers > 1: nothing.
     void MoveInitPos(float waitTime);
     // Front layer: pulse 1.4 / 0.7 / 1 after waitTime and light at waitTime + itemScaleTime;
@@ -60,7 +63,8 @@ public:
     // Only while shown: the merge flight into the drawer's vanish effect.
     void ShowCompoundEffect(float waitTime, bool showTextEffect, int starCount);
     // Only while shown: the removal flight toward endPos.
-    void ShowRemoveEffect(float waitTime, const glm::vec3& endPos, bool showTextEffect, int starCount);
+    void ShowRemoveEffect(float waitTime, const glm::vec3& endPos, bool showTextEffect,
+                          int starCount);
     // One unlock step for the next locked drawer, its key flying from pos.
     void UnLock(const glm::vec3& pos);
 
@@ -81,10 +85,10 @@ public:
 private:
     void SetColor(const glm::vec4& color);
     void JoinHolder();
-    static eng::Routine CoShowCompoundEffect(std::shared_ptr<ItemCtrlView> self, float waitTime, bool showTextEffect,
-                                             int starCount);
-    static eng::Routine CoShowRemoveEffect(std::shared_ptr<ItemCtrlView> self, float waitTime, glm::vec3 endPos,
-                                           bool showTextEffect, int starCount);
+    static eng::Routine CoShowCompoundEffect(std::shared_ptr<ItemCtrlView> self, float waitTime,
+                                             bool showTextEffect, int starCount);
+    static eng::Routine CoShowRemoveEffect(std::shared_ptr<ItemCtrlView> self, float waitTime,
+                                           glm::vec3 endPos, bool showTextEffect, int starCount);
     static eng::Routine CoLight(std::shared_ptr<ItemCtrlView> self, float waitTime);
     static eng::Routine CoSpecial(std::shared_ptr<ItemCtrlView> self, float waitTime, bool value);
 

@@ -3,16 +3,16 @@
 
 #include <string>
 
-#include "engine/tween/Tweens.h"
-
 OneBoxCtrlView::OneBoxCtrlView(eng::GameObject& root) : BaseBoxCtrlView(root) {
     transF_ = transDrawerOne;
     ItemSetList = ChildrenNamed(transDrawerOne.Get(), "Pos");
-    if (eng::GameObject* o = FindPart("Drawer/drawer2/SoloItemUI/item/Canvas/num/Text")) lb_num = o->GetComponent<eng::Text>();
+    if (eng::GameObject* o = FindPart("Drawer/drawer2/SoloItemUI/item/Canvas/num/Text"))
+        lb_num = o->GetComponent<eng::Text>();
     if (eng::GameObject* o = FindPart("Drawer/drawer2/SoloItemUI")) transSoloUI = o->transform();
     if (eng::GameObject* o = FindPart("Drawer/drawer2/SoloItemUI/item/Canvas/fillbg/fill"))
         nd_progress = o->GetComponent<eng::Image>();
-    if (eng::GameObject* o = FindPart("Drawer/drawer2/SoloItemUI/item/Canvas/fillbg/Num")) transLines = o->transform();
+    if (eng::GameObject* o = FindPart("Drawer/drawer2/SoloItemUI/item/Canvas/fillbg/Num"))
+        transLines = o->transform();
     boxState = BoxState::One;
 }
 
@@ -32,7 +32,8 @@ void OneBoxCtrlView::RefreshCount(int count) {
     if (eng::Text* t = lb_num.Get()) t->SetText(std::to_string(count));
     // A collector of depth 0 has nothing to fill; never divide by it.
     if (eng::Image* fill = nd_progress.Get())
-        fill->SetFillAmount(maxCount > 0 ? static_cast<float>(count) / static_cast<float>(maxCount) : 0.0f);
+        fill->SetFillAmount(maxCount > 0 ? static_cast<float>(count) / static_cast<float>(maxCount)
+                                         : 0.0f);
     SetActive(transSoloUI, count > 0);
     OpenBox(count != 0);
 }
@@ -47,20 +48,9 @@ void OneBoxCtrlView::OpenBox(bool value) {
 }
 
 void OneBoxCtrlView::CloseOpenBox(float waitTime) {
-    if (isCloseOpen) return;
-    eng::Transform* d = transDrawerOne.Get();
-    if (!d) return;
-    isCloseOpen = true;
-    isOpen = true;
-    slideTween_.Kill();
-    closeOpenTween_ = eng::Tweens::CreateSequence()
-                          .AppendInterval(waitTime)
-                          .Append(Slide(*d, false))
-                          .AppendCallback([this] { SetActive(transSoloUI, false); })
-                          .AppendInterval(closedWaitTime)
-                          .AppendCallback([this] { SetActive(transSoloUI, true); })
-                          .Append(Slide(*d, true))
-                          .AppendCallback([this] { isCloseOpen = false; });
+    RunCloseOpen(
+        transDrawerOne, waitTime, [this] { SetActive(transSoloUI, false); },
+        [this] { SetActive(transSoloUI, true); });
 }
 
 bool OneBoxCtrlView::IsCounterShown() const {

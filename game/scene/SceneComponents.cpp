@@ -13,10 +13,11 @@ void RegisterSceneComponents(eng::ComponentRegistry& registry) {
     if (eng::Layers::NameToLayer("Event") < 0) eng::Layers::SetName(kEventLayer, "Event");
     registry.Register<ItemViewProxy>("ItemViewProxy");
     registry.Register<BoxLockProxy>("BoxLockProxy");
-    registry.Register<JarItem>("JarItem")
-        .Field("currencyType", &JarItem::currencyType,
-               eng::EnumReader<CurrencyType>{{"Gold", CurrencyType::Gold}, {"Star", CurrencyType::Star}});
+    registry.Register<JarItem>("JarItem").Field(
+        "currencyType", &JarItem::currencyType,
+        eng::EnumReader<CurrencyType>{{"Gold", CurrencyType::Gold}, {"Star", CurrencyType::Star}});
     registry.Register<ShowEffectComponent>("ShowEffectComponent");
-    registry.Register<AddTimeEffectComponent>("AddTimeEffectComponent").Field("endPos", &AddTimeEffectComponent::endPos);
+    registry.Register<AddTimeEffectComponent>("AddTimeEffectComponent")
+        .Field("endPos", &AddTimeEffectComponent::endPos);
     registry.Register<ModelAnimationRelay>("ModelAnimationRelay");
 }

@@ -36,8 +36,8 @@ void ShowEffectComponent::ReuseNode() {
 }
 
 void ShowEffectComponent::ShowEffectMoveing() {
-    CoDelegator::Start(CoShowEffectMoveing(eng::WeakRef<ShowEffectComponent>(this)), "ShowEffectMoveing",
-                       LivenessToken());
+    CoDelegator::Start(CoShowEffectMoveing(eng::WeakRef<ShowEffectComponent>(this)),
+                       "ShowEffectMoveing", LivenessToken());
 }
 
 eng::Routine ShowEffectComponent::CoShowEffectMoveing(eng::WeakRef<ShowEffectComponent> self) {
@@ -49,7 +49,9 @@ eng::Routine ShowEffectComponent::CoShowEffectMoveing(eng::WeakRef<ShowEffectCom
     float elapsed = 0.0f;
     while (true) {
         elapsed += eng::Time::DeltaTime();
-        const float t = std::clamp(BuiltInCurve::Evaluate(EaseCurve::OutCubic, std::min(elapsed / riseTime, 1.0f)), 0.0f, 1.0f);
+        const float t = std::clamp(
+            BuiltInCurve::Evaluate(EaseCurve::OutCubic, std::min(elapsed / riseTime, 1.0f)), 0.0f,
+            1.0f);
         if (node) node->SetAnchoredPosition({start.x, start.y + riseHeight * t});
         c->transform().SetLocalScale(glm::vec3(0.3f + 0.7f * t));
         if (elapsed >= riseTime) break;

@@ -37,20 +37,40 @@ protected:
 
 TEST_F(DrawerViewTest, TemplateHasEveryPartTheViewsUse) {
     eng::GameObject& d = MakeDrawer();
-    const char* paths[] = {"Drawer", "Drawer/drawer", "Drawer/drawer/outline", "Drawer/drawer2", "Drawer/wall",
-                           "Drawer/Lock", "Drawer/Lock/chain1", "Drawer/Lock/chain2", "Drawer/Lock/lock1",
-                           "Drawer/Lock/FX_chainBroken1", "Drawer/Lock/FX_chainBroken2", "Drawer/Lock/FX_Unlock",
-                           "Drawer/Lock/lock1/lock/LockNumUI/locknum/Canvas/bg/Text", "Drawer/drawer/Lock",
-                           "Drawer/drawer/Coins", "Drawer/drawer/Stars", "Drawer/drawer/PropUI",
-                           "Drawer/drawer/PropUI/prop/Canvas/icon", "Drawer/drawer/FX_Tip", "Drawer/FX_Disappear",
-                           "GuidePos", "Drawer/drawer2/SoloItemUI", "Drawer/drawer2/SoloItemUI/item/Canvas/num/Text",
+    const char* paths[] = {"Drawer",
+                           "Drawer/drawer",
+                           "Drawer/drawer/outline",
+                           "Drawer/drawer2",
+                           "Drawer/wall",
+                           "Drawer/Lock",
+                           "Drawer/Lock/chain1",
+                           "Drawer/Lock/chain2",
+                           "Drawer/Lock/lock1",
+                           "Drawer/Lock/FX_chainBroken1",
+                           "Drawer/Lock/FX_chainBroken2",
+                           "Drawer/Lock/FX_Unlock",
+                           "Drawer/Lock/lock1/lock/LockNumUI/locknum/Canvas/bg/Text",
+                           "Drawer/drawer/Lock",
+                           "Drawer/drawer/Coins",
+                           "Drawer/drawer/Stars",
+                           "Drawer/drawer/PropUI",
+                           "Drawer/drawer/PropUI/prop/Canvas/icon",
+                           "Drawer/drawer/FX_Tip",
+                           "Drawer/FX_Disappear",
+                           "GuidePos",
+                           "Drawer/drawer2/SoloItemUI",
+                           "Drawer/drawer2/SoloItemUI/item/Canvas/num/Text",
                            "Drawer/drawer2/SoloItemUI/item/Canvas/fillbg/fill",
                            "Drawer/drawer2/SoloItemUI/item/Canvas/fillbg/Num"};
     for (const char* p : paths) EXPECT_NE(d.Find(p), nullptr) << p;
 
-    struct Target { const char* path; const char* tag; };
-    for (const Target& t : {Target{"Drawer/drawer/Lock", "Lock"}, Target{"Drawer/drawer/Coins", "Coin"},
-                            Target{"Drawer/drawer/Stars", "Star"}, Target{"Drawer/drawer/PropUI", "Prop"}}) {
+    struct Target {
+        const char* path;
+        const char* tag;
+    };
+    for (const Target& t :
+         {Target{"Drawer/drawer/Lock", "Lock"}, Target{"Drawer/drawer/Coins", "Coin"},
+          Target{"Drawer/drawer/Stars", "Star"}, Target{"Drawer/drawer/PropUI", "Prop"}}) {
         eng::GameObject* o = d.Find(t.path);
         ASSERT_NE(o, nullptr) << t.path;
         EXPECT_EQ(o->Tag(), t.tag) << t.path;
@@ -58,22 +78,24 @@ TEST_F(DrawerViewTest, TemplateHasEveryPartTheViewsUse) {
         EXPECT_NE(o->GetComponent<eng::EventTrigger>(), nullptr) << t.path;
         EXPECT_NE(o->GetComponent<eng::BoxCollider>(), nullptr) << t.path;
     }
-    for (const char* fx : {"Drawer/Lock/FX_chainBroken1", "Drawer/Lock/FX_chainBroken2", "Drawer/Lock/FX_Unlock",
-                           "Drawer/drawer/FX_Tip", "Drawer/FX_Disappear"})
+    for (const char* fx : {"Drawer/Lock/FX_chainBroken1", "Drawer/Lock/FX_chainBroken2",
+                           "Drawer/Lock/FX_Unlock", "Drawer/drawer/FX_Tip", "Drawer/FX_Disappear"})
         EXPECT_NE(d.Find(fx)->GetComponentInChildren<eng::ParticleSystem>(true), nullptr) << fx;
 
     eng::Animator* lockAnimator = d.Find("Drawer/Lock")->GetComponent<eng::Animator>();
     ASSERT_NE(lockAnimator, nullptr);
     ASSERT_NE(lockAnimator->Controller(), nullptr);
     bool useTrigger = false;
-    for (const auto& tr : lockAnimator->Controller()->transitions) useTrigger |= tr.trigger == "Use";
+    for (const auto& tr : lockAnimator->Controller()->transitions)
+        useTrigger |= tr.trigger == "Use";
     EXPECT_TRUE(useTrigger);
 
     BoxCtrlView drawer(d);
     OneBoxCtrlView collector(MakeDrawer());
     EXPECT_EQ(drawer.ItemSetList.size(), 3u);
     EXPECT_EQ(collector.ItemSetList.size(), 1u);
-    for (const auto& a : drawer.ItemSetList) EXPECT_NE(a->gameObject().GetComponent<eng::BoxCollider>(), nullptr);
+    for (const auto& a : drawer.ItemSetList)
+        EXPECT_NE(a->gameObject().GetComponent<eng::BoxCollider>(), nullptr);
     // One handle per theme on both drawer parts.
     EXPECT_EQ(d.Find("Drawer/drawer")->transform().ChildCount() >= 6, true);
 }
@@ -88,9 +110,9 @@ TEST_F(DrawerViewTest, OpenSlidesOnceWithOvershootAndLockedDrawerStaysShut) {
     view.OpenBox(true);
     view.OpenBox(true);  // already opening: ignored
     EXPECT_FALSE(view.IsLockTargetShown());
-    Frames(10);          // 1/6 s: the main slide is done
+    Frames(10);  // 1/6 s: the main slide is done
     EXPECT_NEAR(DrawerY(root), BaseBoxCtrlView::openY, 1e-3);
-    Frames(1);           // the overshoot
+    Frames(1);  // the overshoot
     EXPECT_NEAR(DrawerY(root), BaseBoxCtrlView::openYMax, 1e-3);
     Frames(1);
     EXPECT_NEAR(DrawerY(root), BaseBoxCtrlView::openY, 1e-3);
@@ -119,7 +141,7 @@ TEST_F(DrawerViewTest, CloseOpenClosesAfterTheWaitStaysShutAndDropsRequestsMeanw
     Frames(15);  // 0.25 s: still open
     EXPECT_NEAR(DrawerY(root), BaseBoxCtrlView::openY, 1e-3);
     view.CloseOpenBox(0.0f);  // dropped: one runs
-    Frames(12);  // 0.45 s: shut
+    Frames(12);               // 0.45 s: shut
     EXPECT_NEAR(DrawerY(root), BaseBoxCtrlView::closeY, 1e-3);
     Frames(18);  // 0.75 s: still shut
     EXPECT_NEAR(DrawerY(root), BaseBoxCtrlView::closeY, 1e-3);
@@ -138,12 +160,16 @@ TEST_F(DrawerViewTest, LockStepsPlayTheLockBreakTheChainsAndOpenAtZeroAfterTheKe
     eng::GameObject* chain1 = root.Find("Drawer/Lock/chain1");
     eng::GameObject* chain2 = root.Find("Drawer/Lock/chain2");
     eng::GameObject* lock1 = root.Find("Drawer/Lock/lock1");
-    auto* text = root.Find("Drawer/Lock/lock1/lock/LockNumUI/locknum/Canvas/bg/Text")->GetComponent<eng::Text>();
+    auto* text = root.Find("Drawer/Lock/lock1/lock/LockNumUI/locknum/Canvas/bg/Text")
+                     ->GetComponent<eng::Text>();
     auto* animator = root.Find("Drawer/Lock")->GetComponent<eng::Animator>();
     EXPECT_EQ(text->GetText(), "3");
     EXPECT_TRUE(chain1->IsActiveSelf());
 
-    struct Step { int count; bool chain1, chain2, lock1; };
+    struct Step {
+        int count;
+        bool chain1, chain2, lock1;
+    };
     const Step steps[] = {{2, true, true, true}, {1, false, true, true}, {0, false, false, false}};
     for (const Step& s : steps) {
         info->LeftUnlockCount.SetValue(s.count);
@@ -151,7 +177,8 @@ TEST_F(DrawerViewTest, LockStepsPlayTheLockBreakTheChainsAndOpenAtZeroAfterTheKe
         eng::Transform* key = ObjectPool::Instance().poolTrans.Get()->Find("Key(Clone)");
         ASSERT_NE(key, nullptr);
         EXPECT_TRUE(key->gameObject().IsActiveSelf()) << "the key flies for the count " << s.count;
-        EXPECT_EQ(text->GetText(), std::to_string(s.count + 1)) << "shown only when the key arrives";
+        EXPECT_EQ(text->GetText(), std::to_string(s.count + 1))
+            << "shown only when the key arrives";
         Seconds(1.0);  // 0.25 + 1 s after the change
         EXPECT_EQ(text->GetText(), std::to_string(s.count));
         EXPECT_EQ(chain1->IsActiveSelf(), s.chain1) << s.count;
@@ -166,7 +193,8 @@ TEST_F(DrawerViewTest, LockStepsPlayTheLockBreakTheChainsAndOpenAtZeroAfterTheKe
     EXPECT_NEAR(DrawerY(root), BaseBoxCtrlView::openY, 1e-3);
     // One key at a time: each went back to the pool before the next step took it again.
     EXPECT_EQ(ObjectPool::Instance().IdleCount("Key(Clone)"), 1u);
-    EXPECT_FALSE(ObjectPool::Instance().poolTrans.Get()->Find("Key(Clone)")->gameObject().IsActiveSelf());
+    EXPECT_FALSE(
+        ObjectPool::Instance().poolTrans.Get()->Find("Key(Clone)")->gameObject().IsActiveSelf());
 }
 
 TEST_F(DrawerViewTest, CountsAboveFourOnlyChangeTheText) {
@@ -175,7 +203,10 @@ TEST_F(DrawerViewTest, CountsAboveFourOnlyChangeTheText) {
     view.LoadData(std::make_shared<BoxInfo>(0, 4, BoxType::Normal));
     root.Find("Drawer/Lock/chain1")->SetActive(false);
     view.ShowLeftUnlock(7);
-    EXPECT_EQ(root.Find("Drawer/Lock/lock1/lock/LockNumUI/locknum/Canvas/bg/Text")->GetComponent<eng::Text>()->GetText(), "7");
+    EXPECT_EQ(root.Find("Drawer/Lock/lock1/lock/LockNumUI/locknum/Canvas/bg/Text")
+                  ->GetComponent<eng::Text>()
+                  ->GetText(),
+              "7");
     EXPECT_FALSE(root.Find("Drawer/Lock/chain1")->IsActiveSelf());
 }
 
@@ -205,7 +236,8 @@ TEST_F(DrawerViewTest, RewardShowsAtTheClosedPointOnceAndClosingHidesIt) {
     CoDelegator::Start(view.CoShowSpecialRemove(2.0f));
     Seconds(1.1);
     int visible = 0;
-    for (std::size_t i = 0; i < stars->ChildCount(); ++i) visible += stars->GetChild(i).IsActiveSelf();
+    for (std::size_t i = 0; i < stars->ChildCount(); ++i)
+        visible += stars->GetChild(i).IsActiveSelf();
     EXPECT_GT(visible, 0);
     EXPECT_LT(visible, 5);
     Seconds(1.0);
@@ -215,7 +247,8 @@ TEST_F(DrawerViewTest, RewardShowsAtTheClosedPointOnceAndClosingHidesIt) {
     EXPECT_FALSE(stars->IsActiveSelf());
     EXPECT_FALSE(info->isShowSpecial);
     EXPECT_GE(hidden, 1);
-    for (std::size_t i = 0; i < stars->ChildCount(); ++i) EXPECT_TRUE(stars->GetChild(i).IsActiveSelf());
+    for (std::size_t i = 0; i < stars->ChildCount(); ++i)
+        EXPECT_TRUE(stars->GetChild(i).IsActiveSelf());
 }
 
 TEST_F(DrawerViewTest, DropHitTestFindsTheSlotUnderTheFingerAsSeenFromTheCamera) {
@@ -225,7 +258,8 @@ TEST_F(DrawerViewTest, DropHitTestFindsTheSlotUnderTheFingerAsSeenFromTheCamera)
     root.Find("Drawer/drawer")->transform().SetLocalPosition({0, BaseBoxCtrlView::openY, 0});
     const glm::vec3 cam = camera->Position();
     for (int slot = 0; slot < 3; ++slot) {
-        const glm::vec3 a = view.ItemSetList[static_cast<std::size_t>(slot)]->Position() + glm::vec3(0, 0.2f, 0);
+        const glm::vec3 a =
+            view.ItemSetList[static_cast<std::size_t>(slot)]->Position() + glm::vec3(0, 0.2f, 0);
         // Where the view ray to the slot crosses the drag plane y = 3.5.
         const glm::vec3 dir = glm::normalize(a - cam);
         const glm::vec3 p = cam + dir * ((3.5f - cam.y) / dir.y);
@@ -235,9 +269,14 @@ TEST_F(DrawerViewTest, DropHitTestFindsTheSlotUnderTheFingerAsSeenFromTheCamera)
 }
 
 TEST_F(DrawerViewTest, SortKeyRanksUpperOuterLeftFirst) {
-    struct Case { glm::vec3 pos; std::int64_t key; };
-    const Case cases[] = {{{-2.4f, 1.7f, 0}, 1'010'201'000}, {{2.4f, 1.7f, 0}, 1'010'200'000},
-                          {{0.3f, -0.5f, 0}, 1'000'000'000}, {{-0.3f, 2.9f, 0}, 1'020'001'000}};
+    struct Case {
+        glm::vec3 pos;
+        std::int64_t key;
+    };
+    const Case cases[] = {{{-2.4f, 1.7f, 0}, 1'010'201'000},
+                          {{2.4f, 1.7f, 0}, 1'010'200'000},
+                          {{0.3f, -0.5f, 0}, 1'000'000'000},
+                          {{-0.3f, 2.9f, 0}, 1'020'001'000}};
     for (const Case& c : cases) {
         BaseBoxCtrlView view(MakeDrawer(c.pos));
         EXPECT_EQ(view.GetSortID(), c.key);
@@ -282,7 +321,8 @@ TEST_F(DrawerViewTest, CollectorCountFillsAndClosesAtZero) {
     EXPECT_FLOAT_EQ(view.Fill(), 1.0f);
     EXPECT_TRUE(view.isOpen);
     eng::GameObject* ticks = root.Find("Drawer/drawer2/SoloItemUI/item/Canvas/fillbg/Num");
-    for (std::size_t i = 0; i < ticks->ChildCount(); ++i) EXPECT_EQ(ticks->GetChild(i).IsActiveSelf(), i < 3) << i;
+    for (std::size_t i = 0; i < ticks->ChildCount(); ++i)
+        EXPECT_EQ(ticks->GetChild(i).IsActiveSelf(), i < 3) << i;
     Seconds(0.3);
     EXPECT_NEAR(DrawerY(root, "Drawer/drawer2"), BaseBoxCtrlView::openY, 1e-3);
     EXPECT_TRUE(view.IsCounterShown());
@@ -310,11 +350,14 @@ TEST_F(DrawerViewTest, ThemeChangeRematerialsTheDrawerAndShowsOnlyItsHandle) {
         EXPECT_EQ(root.Find("Drawer/drawer")->GetComponent<eng::MeshRenderer>()->SharedMaterial(),
                   materials[static_cast<std::size_t>(theme)]);
         for (int h = 0; h < 6; ++h)
-            EXPECT_EQ(root.Find("Drawer/drawer/handle" + std::to_string(h))->IsActiveSelf(), h == theme) << theme << " " << h;
+            EXPECT_EQ(root.Find("Drawer/drawer/handle" + std::to_string(h))->IsActiveSelf(),
+                      h == theme)
+                << theme << " " << h;
     }
     view.ClearData();  // stops following the theme
     design.ThemeID.SetValue(1);
-    EXPECT_EQ(root.Find("Drawer")->GetComponent<eng::MeshRenderer>()->SharedMaterial(), materials[0]);
+    EXPECT_EQ(root.Find("Drawer")->GetComponent<eng::MeshRenderer>()->SharedMaterial(),
+              materials[0]);
 }
 
 TEST_F(DrawerViewTest, RewardRequestDuringACloseReopenOnlyRecordsTheFlag) {
@@ -329,7 +372,8 @@ TEST_F(DrawerViewTest, RewardRequestDuringACloseReopenOnlyRecordsTheFlag) {
     view.CloseOpenBox(0.0f, true);
     EXPECT_TRUE(view.isShowSpecial);
     Seconds(1.0);
-    EXPECT_FALSE(root.Find("Drawer/drawer/Stars")->IsActiveSelf()) << "the running close-reopen shows nothing new";
+    EXPECT_FALSE(root.Find("Drawer/drawer/Stars")->IsActiveSelf())
+        << "the running close-reopen shows nothing new";
     view.CloseOpenBox(0.0f, true);  // same flag: nothing
     Seconds(1.0);
     EXPECT_FALSE(root.Find("Drawer/drawer/Stars")->IsActiveSelf());
@@ -340,13 +384,18 @@ TEST_F(DrawerViewTest, PropRewardShowsTheIconOfItsProp) {
     BoxCtrlView view(root);
     view.LoadData(std::make_shared<BoxInfo>(0, 0, BoxType::Normal));
     auto* icon = root.Find("Drawer/drawer/PropUI/prop/Canvas/icon")->GetComponent<eng::Image>();
-    struct Case { PropState state; const char* sprite; };
-    for (const Case c : {Case{PropState::Change, "icon_wand"}, Case{PropState::Freezing, "icon_snow"},
-                         Case{PropState::SortAll, "icon_refresh"}, Case{PropState::Clear, "icon_hammer"}}) {
+    struct Case {
+        PropState state;
+        const char* sprite;
+    };
+    for (const Case c :
+         {Case{PropState::Change, "icon_wand"}, Case{PropState::Freezing, "icon_snow"},
+          Case{PropState::SortAll, "icon_refresh"}, Case{PropState::Clear, "icon_hammer"}}) {
         view.ShowSpecial(c.state);
         EXPECT_TRUE(root.Find("Drawer/drawer/PropUI")->IsActiveSelf());
         ASSERT_NE(icon->GetSprite(), nullptr) << c.sprite;
-        EXPECT_EQ(icon->GetSprite(), LocalAssetMgr::Instance().Load_UISprite("UI", c.sprite)) << c.sprite;
+        EXPECT_EQ(icon->GetSprite(), LocalAssetMgr::Instance().Load_UISprite("UI", c.sprite))
+            << c.sprite;
     }
     view.HideSpecial();
     EXPECT_FALSE(root.Find("Drawer/drawer/PropUI")->IsActiveSelf());

@@ -59,14 +59,19 @@ TEST_F(ItemViewTest, WrappingMakesItTouchableAndPointsTheProxyAtTheNewView) {
     ASSERT_NE(collider, nullptr);
     EXPECT_TRUE(collider->IsTrigger());
     EXPECT_EQ(collider->Size(), glm::vec3(0.45f, 0.5f, 0.8f));
-    EXPECT_EQ(o->GetComponent<eng::EventTrigger>()->ListenerCount(eng::EventTriggerType::PointerDown), 1u);
+    EXPECT_EQ(
+        o->GetComponent<eng::EventTrigger>()->ListenerCount(eng::EventTriggerType::PointerDown),
+        1u);
     EXPECT_EQ(o->GetComponent<ItemViewProxy>()->view.lock(), first);
     // A pooled object wrapped again: one set of handlers, one vanish effect, proxy on the new view.
     auto second = ItemCtrlView::Create(*o);
     EXPECT_EQ(o->GetComponent<ItemViewProxy>()->view.lock(), second);
-    EXPECT_EQ(o->GetComponent<eng::EventTrigger>()->ListenerCount(eng::EventTriggerType::PointerDown), 1u);
+    EXPECT_EQ(
+        o->GetComponent<eng::EventTrigger>()->ListenerCount(eng::EventTriggerType::PointerDown),
+        1u);
     int effects = 0;
-    for (std::size_t i = 0; i < o->ChildCount(); ++i) effects += o->GetChild(i).Name() == "FX_Disappear(Clone)";
+    for (std::size_t i = 0; i < o->ChildCount(); ++i)
+        effects += o->GetChild(i).Name() == "FX_Disappear(Clone)";
     EXPECT_EQ(effects, 1);
 }
 
@@ -80,7 +85,8 @@ TEST_F(ItemViewTest, LayersStackBehindTheAnchorFrontLightBackGrey) {
     EXPECT_EQ(front->CurrentColor(), glm::vec4(1, 1, 1, 1));
     EXPECT_EQ(back->CurrentColor(), glm::vec4(0.5f, 0.5f, 0.5f, 1));
     // The layer behind is further into the cabinet, away from the camera.
-    EXPECT_GT(back->gameObject()->transform().Position().z, front->gameObject()->transform().Position().z);
+    EXPECT_GT(back->gameObject()->transform().Position().z,
+              front->gameObject()->transform().Position().z);
 }
 
 TEST_F(ItemViewTest, PressPulseLightsAfterOneStepAndEndsAfterThree) {
@@ -101,7 +107,8 @@ TEST_F(ItemViewTest, PressPulseLightsAfterOneStepAndEndsAfterThree) {
     auto behind = MakeItem({0, 2, 1});
     behind->ShowLightMaterial();
     behind->ShowScale(0.05f);
-    EXPECT_EQ(behind->CurrentColor(), glm::vec4(0.5f, 0.5f, 0.5f, 1)) << "other layers go grey at once";
+    EXPECT_EQ(behind->CurrentColor(), glm::vec4(0.5f, 0.5f, 0.5f, 1))
+        << "other layers go grey at once";
 }
 
 TEST_F(ItemViewTest, SlideShowsALayerOneItemOnArrivalAndIgnoresDeeperLayers) {
@@ -120,13 +127,16 @@ TEST_F(ItemViewTest, SlideShowsALayerOneItemOnArrivalAndIgnoresDeeperLayers) {
     Seconds(0.05 + 1.0 / 60);
     EXPECT_TRUE(item->IsShown());
     const glm::vec3 expected = drawer->AnchorLocalPosition(0) + glm::vec3(0, 0.837f, 0);
-    EXPECT_NEAR(glm::length(item->gameObject()->transform().LocalPosition() - expected), 0.0f, 1e-4);
+    EXPECT_NEAR(glm::length(item->gameObject()->transform().LocalPosition() - expected), 0.0f,
+                1e-4);
 }
 
 TEST_F(ItemViewTest, MergeFliesIntoTheVanishEffectUnlocksReportsStarsAndClears) {
     std::vector<std::pair<glm::vec3, int>> stars;
     std::vector<glm::vec3> texts;
-    LevelSceneHooks::Instance().showStartEffect = [&](glm::vec3 p, int n) { stars.emplace_back(p, n); };
+    LevelSceneHooks::Instance().showStartEffect = [&](glm::vec3 p, int n) {
+        stars.emplace_back(p, n);
+    };
     LevelSceneHooks::Instance().showEffect = [&](glm::vec3 p) { texts.push_back(p); };
     auto item = MakeItem({0, 0, 0});
     item->ShowCompoundEffect(0.25f, true, 3);
@@ -174,7 +184,8 @@ TEST_F(ItemViewTest, RemovalFliesToTheEndPointAndOutlivesItsOwnerList) {
     }  // the level controller lets go of removed views at once
     ASSERT_FALSE(watch.expired());
     Seconds(0.25 + 1.25);
-    EXPECT_NEAR(glm::length(watch.lock()->gameObject()->transform().Position() - endPos), 0.0f, 1e-3);
+    EXPECT_NEAR(glm::length(watch.lock()->gameObject()->transform().Position() - endPos), 0.0f,
+                1e-3);
     Seconds(0.25 + 0.1 + 2.0 / 60);
     EXPECT_EQ(stars, std::vector<int>{2});
     EXPECT_TRUE(watch.expired());

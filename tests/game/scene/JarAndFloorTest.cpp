@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "engine/physics/RigidBody.h"
+#include "engine/render/AnimatorController.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/progress/LevelDesignData.h"
-#include "engine/render/AnimatorController.h"
 #include "game/scene/AddTimeEffectComponent.h"
 #include "game/scene/BaseJarCtrlView.h"
 #include "game/scene/FloorCtrlView.h"
@@ -29,14 +29,16 @@ protected:
         jar->Init();
         return jar;
     }
-    eng::GameObject& Drop(const std::shared_ptr<BaseJarCtrlView>& jar, glm::vec3 at, const char* kind = "PhyStar") {
+    eng::GameObject& Drop(const std::shared_ptr<BaseJarCtrlView>& jar, glm::vec3 at,
+                          const char* kind = "PhyStar") {
         eng::GameObject* piece = ObjectPool::Instance().Get("Fx", kind, false);
         EXPECT_NE(piece, nullptr);
         piece->transform().SetPosition(at);
         auto* item = piece->GetComponent<JarItem>();
         EXPECT_NE(item, nullptr);
         item->baseJarCtrlView = jar;
-        const CurrencyType type = std::string_view(kind) == "PhyStar" ? CurrencyType::Star : CurrencyType::Gold;
+        const CurrencyType type =
+            std::string_view(kind) == "PhyStar" ? CurrencyType::Star : CurrencyType::Gold;
         item->currencyType = type;
         auto* body = piece->GetComponent<eng::RigidBody>();
         body->SetKinematic(false);
@@ -52,7 +54,8 @@ TEST_F(JarAndFloorTest, StarsPileUpInTheJarAndAreCounted) {
     EXPECT_EQ(jar->UpPos, BaseJarCtrlView::startPos + glm::vec3(0, 1.5f, 0));
     std::vector<eng::GameObject*> pieces;
     for (int i = 0; i < 12; ++i)
-        pieces.push_back(&Drop(jar, jar->UpPos + glm::vec3(0.02f * (i % 3), 0.12f * i, 0.02f * (i % 2)),
+        pieces.push_back(&Drop(jar,
+                               jar->UpPos + glm::vec3(0.02f * (i % 3), 0.12f * i, 0.02f * (i % 2)),
                                i % 4 == 3 ? "PhyCoin" : "PhyStar"));
     EXPECT_EQ(jar->countStar, 9);
     EXPECT_EQ(jar->countCoin, 3);
@@ -62,7 +65,8 @@ TEST_F(JarAndFloorTest, StarsPileUpInTheJarAndAreCounted) {
         const glm::vec3 at = p->transform().Position();
         EXPECT_GT(at.y, base.y - 0.01f) << "rests on the jar's bottom, not below it";
         EXPECT_LT(at.y, base.y + 0.8f);
-        EXPECT_LT(glm::length(glm::vec2(at.x - base.x, at.z - base.z)), 0.45f) << "inside the jar's wall";
+        EXPECT_LT(glm::length(glm::vec2(at.x - base.x, at.z - base.z)), 0.45f)
+            << "inside the jar's wall";
     }
     EXPECT_EQ(jar->countStar, 9);
     EXPECT_EQ(jar->ItemCount(), 12u);
@@ -70,7 +74,10 @@ TEST_F(JarAndFloorTest, StarsPileUpInTheJarAndAreCounted) {
 
 TEST_F(JarAndFloorTest, APieceBelowTheEdgeLeavesTheJarAndGoesBackToThePool) {
     auto jar = MakeJar();
-    struct Case { float y; bool stays; };
+    struct Case {
+        float y;
+        bool stays;
+    };
     for (const Case c : {Case{-2.2f, true}, Case{-2.3f, false}}) {
         eng::GameObject& piece = Drop(jar, {5.0f, c.y, 0.0f});
         piece.GetComponent<eng::RigidBody>()->SetKinematic(true);
@@ -99,7 +106,10 @@ TEST_F(JarAndFloorTest, FloorAndCameraFollowTheNumberOfFloors) {
     eng::GameObject* o = ObjectPool::Instance().Get("General", "floor", false);
     ASSERT_NE(o, nullptr);
     FloorCtrlView floor(*o);
-    struct Case { int floors; glm::vec3 floorPos, cameraPos; };
+    struct Case {
+        int floors;
+        glm::vec3 floorPos, cameraPos;
+    };
     const Case cases[] = {{2, {0.4271f, 1.84f, -7.25f}, {0, 11.23f, -8.9f}},
                           {4, {0.4271f, 0.64f, -7.25f}, {0, 9.9f, -9.8f}},
                           {5, {0.4271f, 0.0f, -7.25f}, {0, 9.63f, -10.28f}},
@@ -125,7 +135,8 @@ TEST_F(JarAndFloorTest, ThemeChangeRematerialsFloorAndWallAtOnce) {
     auto& design = App::Instance().GetModel<LevelDesignData>();
     for (int theme : {1, 0}) {
         design.ThemeID.SetValue(theme);
-        EXPECT_EQ(o->GetComponent<eng::MeshRenderer>()->SharedMaterial(), assets.matFloor[static_cast<std::size_t>(theme)]);
+        EXPECT_EQ(o->GetComponent<eng::MeshRenderer>()->SharedMaterial(),
+                  assets.matFloor[static_cast<std::size_t>(theme)]);
         EXPECT_EQ(o->Find("Wall")->GetComponent<eng::MeshRenderer>()->SharedMaterial(),
                   assets.matWall[static_cast<std::size_t>(theme)]);
     }

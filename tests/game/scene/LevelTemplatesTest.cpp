@@ -56,7 +56,8 @@ TEST_F(LevelTemplatesTest, EveryLevelFindsOneDrawerShowPerDrawerAndOneDrawerShow
     }
     int checked = 0;
     for (const auto& [number, row] : RefLevelConfig::cacheMap) {
-        ASSERT_TRUE(templates.count(row->BoxID)) << "level " << number << " names template " << row->BoxID;
+        ASSERT_TRUE(templates.count(row->BoxID))
+            << "level " << number << " names template " << row->BoxID;
         world->data->SetLevelInfo(row, number);
         const Counts& c = templates[row->BoxID];
         EXPECT_EQ(static_cast<std::size_t>(c.drawers), world->data->BoxInfoList.size())
@@ -81,15 +82,21 @@ TEST_F(LevelTemplatesTest, EveryFrontSlotIsOnScreenAndTakesTheDropAimedAtIt) {
         for (std::size_t i = 0; i < level->ChildCount(); ++i)
             if (level->GetChild(i).Name() == "DrawerShow") {
                 drawers.push_back(std::make_unique<BoxCtrlView>(level->GetChild(i)));
-                level->GetChild(i).Find("Drawer/drawer")->transform().SetLocalPosition({0, BaseBoxCtrlView::openY, 0});
+                level->GetChild(i)
+                    .Find("Drawer/drawer")
+                    ->transform()
+                    .SetLocalPosition({0, BaseBoxCtrlView::openY, 0});
             }
         const glm::vec3 cam = camera->Position();
         for (std::size_t b = 0; b < drawers.size(); ++b)
             for (int slot = 0; slot < 3; ++slot) {
-                const std::string where = row->Name + " drawer " + std::to_string(b) + " slot " + std::to_string(slot);
-                eng::Transform* anchor = drawers[b]->ItemSetList[static_cast<std::size_t>(slot)].Get();
+                const std::string where =
+                    row->Name + " drawer " + std::to_string(b) + " slot " + std::to_string(slot);
+                eng::Transform* anchor =
+                    drawers[b]->ItemSetList[static_cast<std::size_t>(slot)].Get();
                 const glm::vec3 front = anchor->Position() + glm::vec3(0, 0.2f, 0);
-                const glm::vec3 back = anchor->TransformPoint({0, ItemCtrlView::layerSpacing, 0}) + glm::vec3(0, 0.2f, 0);
+                const glm::vec3 back = anchor->TransformPoint({0, ItemCtrlView::layerSpacing, 0}) +
+                                       glm::vec3(0, 0.2f, 0);
                 for (const glm::vec3& p : {front, back}) {
                     const glm::vec3 s = camera->WorldToScreenPoint(p);
                     EXPECT_GT(s.x, 0.04f * screen.x) << where;

@@ -60,8 +60,10 @@ protected:
         loop = std::make_unique<eng::AppLoop>();
         eng::TweenManager::Attach(*loop);
         eng::Physics::Attach(*loop);
-        loop->Hook(eng::FramePhase::Update, "scene", [this] { scene.Update(eng::Time::DeltaTime()); });
-        loop->Hook(eng::FramePhase::LateUpdate, "scene", [this] { scene.LateUpdate(eng::Time::DeltaTime()); });
+        loop->Hook(eng::FramePhase::Update, "scene",
+                   [this] { scene.Update(eng::Time::DeltaTime()); });
+        loop->Hook(eng::FramePhase::LateUpdate, "scene",
+                   [this] { scene.LateUpdate(eng::Time::DeltaTime()); });
         loop->Hook(eng::FramePhase::EndOfFrame, "destroy", [this] { scene.FlushDestroyed(); });
     }
 
