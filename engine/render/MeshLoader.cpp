@@ -2,6 +2,7 @@
 // item made of several shapes is still one draw.
 #include "engine/render/MeshLoader.h"
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -36,7 +37,16 @@ struct Reader {
         }
         return j[key].get<float>();
     }
-    int Integer(const char* key, int fallback) { return static_cast<int>(Number(key, float(fallback))); }
+    // Counts (segments, rings, sides); the primitives clamp them to what they can build, but a
+    // value beyond int cannot even be converted.
+    int Integer(const char* key, int fallback) {
+        const float v = Number(key, float(fallback));
+        if (!(std::fabs(v) <= 1e6f)) {
+            Fail(key, "expected a count, got " + j[key].dump());
+            return fallback;
+        }
+        return static_cast<int>(v);
+    }
     glm::vec3 Vec3(const char* key, glm::vec3 fallback) {
         if (!j.contains(key)) return fallback;
         if (j[key].is_number()) return glm::vec3(j[key].get<float>());

@@ -120,6 +120,9 @@ TEST(MeshLoader, BadDescriptionsNameThePlace) {
         {R"({"primitive": "box", "color": "#12"})", "color"},
         {R"({"size": [1, 1, 1]})", "primitive: missing"},
         {R"({"parts": []})", "no geometry"},
+        // Counts beyond int (found by fuzz_eng_render) are refused, not converted.
+        {R"({"primitive": "cylinder", "segments": 3e9})", "segments: expected a count, got 3000000000"},
+        {R"({"parts": [{"primitive": "torus", "sides": -1e12}]})", "parts[0].sides: expected a count"},
     };
     for (const auto& c : cases) {
         std::string error;
