@@ -5,7 +5,6 @@
 
 #include <charconv>
 #include <cstdio>
-#include <iostream>
 #include <optional>
 #include <string>
 
@@ -145,10 +144,5 @@ int RunConsole(const std::vector<std::string>& argList) {
     eng::Log::SetStderrEnabled(false);
     if (scene) return RunSceneConsole(SceneConsole::Options{options});
     ConsoleSession session(options);
-    std::ios::sync_with_stdio(false);
-    for (std::string line; std::getline(std::cin, line);) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        std::cout << session.Handle(line) << '\n' << std::flush;
-    }
-    return 0;
+    return ServeRequestLines([&session](const std::string& line) { return session.Handle(line); });
 }
