@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -134,7 +135,8 @@ TEST_F(ConsoleSceneTest, AnchorsCoverEverySlotOfALayeredLevel) {
     // A slot behind the front row lies higher on screen than the front one (the cabinet leans away).
     const json front = Ask({{"op", "anchors"}, {"slot", Slot(0, 0, 0)}});
     const json back = Ask({{"op", "anchors"}, {"slot", Slot(0, 0, 1)}});
-    EXPECT_NE(front["point"], back["point"]);
+    ASSERT_TRUE(front["point"].is_array() && back["point"].is_array());
+    EXPECT_GT(back["point"][1].get<double>(), front["point"][1].get<double>());
     // Every front item the model holds is on screen at a point a press picks it up from.
     const json items = Ask({{"op", "items"}});
     int front_items = 0;
@@ -147,6 +149,25 @@ TEST_F(ConsoleSceneTest, AnchorsCoverEverySlotOfALayeredLevel) {
     const json ids = state["level"]["ItemIDList"];
     for (int k = 0; k < boxes * 3; ++k) model_front += ids[static_cast<std::size_t>(k)] != 0 ? 1 : 0;
     EXPECT_EQ(front_items, model_front);
+}
+
+TEST_F(ConsoleSceneTest, ItemsAtRestStandOnTheirSlotsAnchorsInDrawersAndCollectors) {
+    StartPlayable(8);  // the first level with a collector
+    const json anchors = Ask({{"op", "anchors"}});
+    ASSERT_FALSE(anchors["collectors"].empty()) << anchors.dump();
+    std::map<std::string, json> pointOf;
+    for (const char* kind : {"drawers", "collectors"})
+        for (const auto& a : anchors[kind]) pointOf[a["slot"].dump()] = a["point"];
+    const json items = Ask({{"op", "items"}});
+    int collectorItems = 0;
+    for (const auto& i : items["items"]) {
+        collectorItems += i["slot"]["oneBox"] != -1 ? 1 : 0;
+        const json& p = pointOf[i["slot"].dump()];
+        ASSERT_TRUE(p.is_array() && i["origin"].is_array()) << i.dump();
+        EXPECT_NEAR(p[0].get<double>(), i["origin"][0].get<double>(), 0.5) << i.dump();
+        EXPECT_NEAR(p[1].get<double>(), i["origin"][1].get<double>(), 0.5) << i.dump();
+    }
+    EXPECT_GT(collectorItems, 0);
 }
 
 TEST_F(ConsoleSceneTest, ScreenshotIsWrittenOrAnsweredWithWhyNot) {
