@@ -29,12 +29,13 @@ TRAY_D = 1.3
 SLOT_PITCH = 0.6
 SLOT0_D = TRAY_FRONT + 0.27  # layer 0 anchors, tray-local depth
 LAYER = 0.837
-TOP_RECESS = 0.3          # the cell's top panel starts this far back so the layer behind shows
+TOP_RECESS = 0.95         # the cell top starts this far back, so the layer behind the front row shows from above
 ROW_PITCH = 0.615
 CABINET_TOP = 3.07
 THEMES = 6
 
 ITEM_SCALE = 1.75
+ITEM_MAX_HEIGHT = 0.4     # inside a cell: its height less the boards and the tray's floor
 
 
 def local(x, u, d):
@@ -352,11 +353,6 @@ def level_template(name, rows):
             children.append({"template": "Prefab/Drawer/Drawer", "name": kind,
                              "transform": {"position": [round(x, 4), round(y, 4), round(z, 4)],
                                            "scale": scale}})
-        # The stand under the row's drawers, so the steps read as one piece of furniture.
-        width = len(row) * pitch + 0.1
-        children.append(mesh_obj("Stand", "Mesh/Scene/Stand", DRAWER_MAT,
-                                 pos=[0, round(y - 0.03, 4), round(z + 0.5 * CELL_D * scale, 4)],
-                                 scale=[round(width, 4), 1, round(CELL_D * scale + step * 0.0 + 0.05, 4)]))
     return {"name": name, "children": children}
 
 
@@ -394,8 +390,9 @@ def rot_matrix(deg):
     return mul(ry(y), mul(rx(x), rz(z)))  # z, then x, then y
 
 
-def part_min_y(part, parent):
-    """Lowest y of a mesh description under the 3x4 transform `parent` (approximate for round shapes)."""
+def part_min_y(part, parent, sign=1):
+    """Lowest y (highest with sign -1, negated) of a mesh description under the 3x4 transform
+    `parent`; approximate for round shapes."""
     pos = part.get("position", [0, 0, 0])
     rot = rot_matrix(part.get("rotation", [0, 0, 0]))
     sc = part.get("scale", [1, 1, 1])
@@ -407,7 +404,7 @@ def part_min_y(part, parent):
         for j in range(4):
             m[i][j] = sum(parent[i][k] * local_m[k][j] for k in range(3)) + (parent[i][3] if j == 3 else 0)
     if "parts" in part:
-        return min(part_min_y(p, m) for p in part["parts"])
+        return min(part_min_y(p, m, sign) for p in part["parts"])
     kind = part.get("primitive", "box")
     if kind in ("box", "roundedBox"):
         s = part.get("size", [1, 1, 1]); h = [s[0] / 2, s[1] / 2, s[2] / 2]
@@ -422,21 +419,24 @@ def part_min_y(part, parent):
     else:
         h = [0.5, 0.5, 0.5]
     corners = [(sx * h[0], sy * h[1], sz * h[2]) for sx in (-1, 1) for sy in (-1, 1) for sz in (-1, 1)]
-    return min(sum(m[1][k] * c[k] for k in range(3)) + m[1][3] for c in corners)
+    return min(sign * (sum(m[1][k] * c[k] for k in range(3)) + m[1][3]) for c in corners)
 
 
 def item_template(src, name):
     mesh_path = os.path.join(src, "assets", "Mesh", "Item", name + ".json")
-    lift = 0.15
+    lift, scale = 0.15, ITEM_SCALE
     if os.path.exists(mesh_path):
         with open(mesh_path) as f:
             desc = json.load(f)
         identity = [[1, 0, 0, 0], [0, 1, 0, 0], [0, 0, 1, 0]]
-        lift = -part_min_y(desc, identity) * ITEM_SCALE + 0.005
+        low, high = part_min_y(desc, identity), -part_min_y(desc, identity, -1)
+        # Tall kinds shrink to stand inside a shut drawer, under the cell's top board.
+        scale = min(ITEM_SCALE, ITEM_MAX_HEIGHT / max(high - low, 1e-3))
+        lift = -low * scale + 0.005
     return {"name": name, "layer": "Event", "components": [
         {"type": "BoxCollider", "isTrigger": True, "center": [0, 0.25, 0], "size": [0.45, 0.5, 0.8]}],
         "children": [mesh_obj("mesh", f"Mesh/Item/{name}", "Material/Item", pos=[0, round(lift, 4), 0],
-                              scale=ITEM_SCALE)]}
+                              scale=round(scale, 4))]}
 
 
 # ---- furniture, effects, UI ----------------------------------------------------------------------
@@ -534,7 +534,6 @@ def scene_meshes():
         "Chain2": chain_mesh(-1),
         "Padlock": padlock_mesh(),
         "PropPedestal": {"primitive": "cylinder", "radius": 0.18, "height": 0.06, "rotation": [-90, 0, 0]},
-        "Stand": {"primitive": "box", "size": [1, 0.06, 1], "position": [0, -0.03, 0]},
         "JarGlass": {"primitive": "cylinder", "radius": 0.44, "height": 0.76, "segments": 40},
         "JarBase": {"primitive": "cylinder", "radius": 0.47, "height": 0.05, "segments": 40},
         "JarRim": {"primitive": "torus", "majorRadius": 0.44, "minorRadius": 0.035, "segments": 40},
