@@ -16,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/Store.h"
 #include "game/core/App.h"
+#include "game/level/LevelCommands.h"
 #include "game/level/LevelInfoData.h"
 #include "game/progress/LevelDesignData.h"
 #include "game/scene/GameBoot.h"

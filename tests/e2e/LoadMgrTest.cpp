@@ -1,0 +1,73 @@
+// The level-scene loader's jar effects in the running game: star flights and the level-end rain
+// with the clock it counts down, and the level wrap that picks a level's template.
+#include <gtest/gtest.h>
+
+#include "GameSession.h"
+#include "game/scene/BaseJarCtrlView.h"
+#include "game/ui/MainWindow.h"
+
+class LoadMgrTest : public GameSession {
+protected:
+    void SetUp() override {
+        Boot(1);
+        ASSERT_TRUE(RunUntil([&] { return Playable(); }, 12.0f));
+        // Hold the countdown; the rain reads the time left when it starts.
+        Level().State.SetValue(LevelState::Pause);
+        jar_ = LoadMgr::Instance().JarCtrlView();
+        ASSERT_TRUE(jar_);
+        jar_->ClearItem();
+    }
+    BaseJarCtrlView* jar_ = nullptr;
+};
+
+TEST_F(LoadMgrTest, StarRainDropsOneStarPerTenSecondsLeft) {
+    struct Case {
+        int secondsLeft, stars, dropped;
+        const char* clock;
+    };
+    for (const Case& c : {Case{60, 100, 6, "00:00"}, Case{95, 3, 3, "01:05"}, Case{0, 5, 1, "00:00"}}) {
+        jar_->ClearItem();
+        Level().LeftSecTime.SetValueWithoutEvent(c.secondsLeft);
+        Progress().StarCount.SetValueWithoutEvent(c.stars);
+        LoadMgr::Instance().ShowRewardStar();
+        EXPECT_TRUE(LoadMgr::Instance().IsRaining() || c.dropped == 1);
+        Seconds(1.5f);
+        EXPECT_FALSE(LoadMgr::Instance().IsRaining());
+        EXPECT_EQ(jar_->countStar, c.dropped) << c.secondsLeft << " s, " << c.stars << " stars";
+        EXPECT_EQ(MainWindow::Instance()->lb_time.Get()->GetText(), c.clock);
+    }
+}
+
+TEST_F(LoadMgrTest, StoppingTheRainShowsZeroOnTheClock) {
+    Level().LeftSecTime.SetValueWithoutEvent(120);
+    Progress().StarCount.SetValueWithoutEvent(50);
+    LoadMgr::Instance().ShowRewardStar();
+    Seconds(0.25f);
+    LoadMgr::Instance().StopStarEffect();
+    const int dropped = jar_->countStar;
+    EXPECT_GT(dropped, 0);
+    EXPECT_LT(dropped, 12);
+    Seconds(1.0f);
+    EXPECT_EQ(jar_->countStar, dropped);
+    EXPECT_EQ(MainWindow::Instance()->lb_time.Get()->GetText(), "00:00");
+}
+
+TEST_F(LoadMgrTest, FlightsOfNoneMakeNothingAndEveryPieceCountsAtOnce) {
+    LoadMgr::Instance().ShowStartEffect(glm::vec3(0.0f, 3.0f, -5.0f), 0);
+    EXPECT_EQ(jar_->countStar, 0);
+    LoadMgr::Instance().ShowCoinEffect(glm::vec3(0.0f, 3.0f, -5.0f), 3);
+    EXPECT_EQ(jar_->countCoin, 3);
+    EXPECT_EQ(jar_->ItemCount(), 3u);
+}
+
+TEST_F(LoadMgrTest, ChangingLevelTwiceLeavesOneLevelViewShown) {
+    App& app = App::Instance();
+    app.SendCommand<Command_ReStartGame>();
+    app.SendCommand<Command_ReStartGame>();
+    Frames(2);
+    int shown = 0;
+    if (eng::GameObject* holder = eng::Scene::Active().Find("Load"))
+        for (const auto& child : holder->Children())
+            if (child->IsActiveSelf()) ++shown;
+    EXPECT_EQ(shown, 1);
+}
