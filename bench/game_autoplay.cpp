@@ -33,7 +33,9 @@ void BM_AutoplayFrame(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         loop.RunFrame(kStep);
         player.Tick();
-        worstMs = std::max(worstMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        worstMs = std::max(worstMs, std::chrono::duration<double, std::milli>(
+                                        std::chrono::steady_clock::now() - start)
+                                        .count());
     }
     state.counters["worst_ms"] = worstMs;
     state.counters["levels"] = player.Stats().levels;

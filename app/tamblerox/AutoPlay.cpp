@@ -40,14 +40,16 @@ int RunAutoPlay(eng::AppLoop& loop, const AppOptions& options) {
     const AutoPlayStats& s = player.Stats();
     const double meanMs = frames > 1 ? totalMs / static_cast<double>(frames - 1) : 0.0;
     if (options.json) {
-        nlohmann::json report = {{"levels", s.levels},     {"wins", s.wins},         {"timeouts", s.timeouts},
-                                 {"moves", s.moves},       {"refused", s.refused},   {"dead_ends", s.deadEnds},
-                                 {"frames", frames},       {"frame_ms_mean", meanMs}, {"frame_ms_max", maxMs}};
+        nlohmann::json report = {
+            {"levels", s.levels}, {"wins", s.wins},          {"timeouts", s.timeouts},
+            {"moves", s.moves},   {"refused", s.refused},    {"dead_ends", s.deadEnds},
+            {"frames", frames},   {"frame_ms_mean", meanMs}, {"frame_ms_max", maxMs}};
         std::printf("%s\n", report.dump().c_str());
     } else {
-        std::printf("levels %d  wins %d  time-outs %d  moves %d  refused %d  dead ends %d  frames %lld  "
-                    "frame ms mean %.3f  max %.3f\n",
-                    s.levels, s.wins, s.timeouts, s.moves, s.refused, s.deadEnds, frames, meanMs, maxMs);
+        std::printf(
+            "levels %d  wins %d  time-outs %d  moves %d  refused %d  dead ends %d  frames %lld  "
+            "frame ms mean %.3f  max %.3f\n",
+            s.levels, s.wins, s.timeouts, s.moves, s.refused, s.deadEnds, frames, meanMs, maxMs);
     }
     return s.levels >= options.autoplay || loop.IsQuitRequested() ? 0 : kExitBudget;
 }

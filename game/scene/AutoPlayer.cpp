@@ -4,12 +4,12 @@
 
 #include <cmath>
 
+#include <limits>
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
-#include <limits>
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -37,7 +37,9 @@ std::uint32_t PressMask() {
     return ignore >= 0 ? ~(1u << ignore) : ~0u;
 }
 
-LevelCtrlView* Level() { return LoadMgr::Instance().levelComponent(); }
+LevelCtrlView* Level() {
+    return LoadMgr::Instance().levelComponent();
+}
 
 void Tap(const glm::vec2& point) {
     eng::Input::InjectPointerDown(point);
@@ -48,8 +50,10 @@ void Tap(const glm::vec2& point) {
 
 AutoPlayer::AutoPlayer() {
     App& app = App::Instance();
-    handles_.Add(app.RegisterEvent<ItemPosChangeArg>([this](const ItemPosChangeArg&) { ++stats_.moves; }));
-    handles_.Add(app.GetModel<LevelInfoData>().State.Register([this](LevelState state) { OnState(state); }));
+    handles_.Add(
+        app.RegisterEvent<ItemPosChangeArg>([this](const ItemPosChangeArg&) { ++stats_.moves; }));
+    handles_.Add(
+        app.GetModel<LevelInfoData>().State.Register([this](LevelState state) { OnState(state); }));
 }
 
 AutoPlayer::~AutoPlayer() = default;
@@ -77,8 +81,8 @@ std::optional<glm::vec2> AutoPlayer::ItemScreenPoint(const ItemPosInfo& pos) {
         const glm::vec3 world = object->transform().Position() + glm::vec3(0.0f, height, 0.0f);
         const glm::vec3 screen = camera->WorldToScreenPoint(world);
         if (screen.z <= 0.0f) continue;
-        const auto hit = eng::Physics::Raycast(camera->ScreenPointToRay(glm::vec2(screen)), std::numeric_limits<float>::infinity(),
-                                               PressMask());
+        const auto hit = eng::Physics::Raycast(camera->ScreenPointToRay(glm::vec2(screen)),
+                                               std::numeric_limits<float>::infinity(), PressMask());
         if (!hit) continue;
         eng::GameObject* hitObject = hit->gameObject();
         const auto* proxy = hitObject ? hitObject->GetComponent<ItemViewProxy>() : nullptr;
@@ -100,7 +104,8 @@ std::optional<glm::vec2> AutoPlayer::ControlScreenPoint(const eng::Component& co
 std::optional<glm::vec2> AutoPlayer::SlotScreenPoint(int boxIndex, int lieIndex) {
     LevelCtrlView* level = Level();
     eng::Camera* camera = eng::Camera::Main();
-    if (!level || !camera || boxIndex < 0 || static_cast<std::size_t>(boxIndex) >= level->boxComponents.size())
+    if (!level || !camera || boxIndex < 0 ||
+        static_cast<std::size_t>(boxIndex) >= level->boxComponents.size())
         return std::nullopt;
     const auto& anchors = level->boxComponents[static_cast<std::size_t>(boxIndex)]->ItemSetList;
     if (lieIndex < 0 || static_cast<std::size_t>(lieIndex) >= anchors.size()) return std::nullopt;
@@ -145,7 +150,8 @@ void AutoPlayer::Tick() {
                 return;
             }
             const ItemPosInfo& to = move_.toItemPosInfo;
-            const ItemPosInfo under = level->GetLevelPosInfoByPos(level->touchItem->gameObject()->transform().Position());
+            const ItemPosInfo under =
+                level->GetLevelPosInfoByPos(level->touchItem->gameObject()->transform().Position());
             const bool overTarget = under.boxIndex == to.boxIndex && under.lieIndex == to.lieIndex;
             const auto target = SlotScreenPoint(to.boxIndex, to.lieIndex);
             if (overTarget || !target || dragSteps_ >= kMaxDragSteps) {
@@ -154,14 +160,16 @@ void AutoPlayer::Tick() {
                 return;
             }
             // Close most of the gap between the held item and the slot, as seen on screen.
-            const glm::vec2 held(camera->WorldToScreenPoint(level->touchItem->gameObject()->transform().Position()));
+            const glm::vec2 held(
+                camera->WorldToScreenPoint(level->touchItem->gameObject()->transform().Position()));
             pointer_ += (*target - held) * (dragSteps_ == 0 ? 0.6f : 1.0f);
             eng::Input::InjectPointerMove(pointer_);
             ++dragSteps_;
             return;
         }
         case Phase::Released:
-            if (stats_.moves == movesBefore_ && data.State.Value() == LevelState::Play) ++stats_.refused;
+            if (stats_.moves == movesBefore_ && data.State.Value() == LevelState::Play)
+                ++stats_.refused;
             memory_.recent.push_back(move_);
             if (memory_.recent.size() > 4) memory_.recent.erase(memory_.recent.begin());
             phase_ = Phase::Idle;
@@ -195,7 +203,8 @@ void AutoPlayer::AnswerDeadEnd() {
     ++stats_.deadEnds;
     // With a shuffle in stock the sort-all button stays clickable above the tip; otherwise the
     // tip's close button gives the level up.
-    eng::Button* button = progress.SortAllCount.Value() > 0 ? hud->btnRefresh.Get() : hud->btnResetClose.Get();
+    eng::Button* button =
+        progress.SortAllCount.Value() > 0 ? hud->btnRefresh.Get() : hud->btnResetClose.Get();
     if (!button) {
         hud->ShowRefreshTip(false);
         return;

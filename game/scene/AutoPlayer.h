@@ -21,7 +21,7 @@ class LevelInfoData;
 class LevelCtrlView;
 
 struct AutoPlayStats {
-    int levels = 0;    // level outcomes seen: wins plus time-outs
+    int levels = 0;  // level outcomes seen: wins plus time-outs
     int wins = 0;
     int timeouts = 0;
     int moves = 0;     // releases that the rules took as a move

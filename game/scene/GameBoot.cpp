@@ -64,7 +64,8 @@ void GameBoot::InstallSeams() {
     window.makeTouchRelay = [](eng::GameObject& panel) -> std::unique_ptr<ITouchPanelRelay> {
         return std::make_unique<PassRelay>(panel.GetComponent<eng::EventTrigger>());
     };
-    window.showAddTimeEffect = [](eng::GameObject& effect, glm::vec3 endPos, std::function<void()> done) {
+    window.showAddTimeEffect = [](eng::GameObject& effect, glm::vec3 endPos,
+                                  std::function<void()> done) {
         auto* component = effect.GetComponent<AddTimeEffectComponent>();
         if (!component) component = &effect.AddComponent<AddTimeEffectComponent>();
         component->ShowEffect(endPos, std::move(done));
@@ -75,7 +76,9 @@ void GameBoot::InstallSeams() {
         component->ShowEffectMoveing();
     };
     LevelSceneHooks& scene = LevelSceneHooks::Instance();
-    scene.showStartEffect = [](glm::vec3 startPos, int needCount) { LoadMgr::Instance().ShowStartEffect(startPos, needCount); };
+    scene.showStartEffect = [](glm::vec3 startPos, int needCount) {
+        LoadMgr::Instance().ShowStartEffect(startPos, needCount);
+    };
     scene.showEffect = [](glm::vec3 screenPos) {
         if (MainWindow* hud = MainWindow::Instance()) hud->ShowEffect(screenPos);
     };
@@ -84,9 +87,12 @@ void GameBoot::InstallSeams() {
 GameBoot::GameBoot(eng::AppLoop& loop, const GameBootDesc& desc) : loop_(loop) {
     RegisterComponents();
     eng::Scene& scene = eng::Scene::Active();
-    hooks_.push_back(loop.Hook(eng::FramePhase::Update, "scene update", [&scene] { scene.Update(eng::Time::DeltaTime()); }));
-    hooks_.push_back(loop.Hook(eng::FramePhase::LateUpdate, "scene late update", [&scene] { scene.LateUpdate(eng::Time::DeltaTime()); }));
-    hooks_.push_back(loop.Hook(eng::FramePhase::EndOfFrame, "destroy", [&scene] { scene.FlushDestroyed(); }));
+    hooks_.push_back(loop.Hook(eng::FramePhase::Update, "scene update",
+                               [&scene] { scene.Update(eng::Time::DeltaTime()); }));
+    hooks_.push_back(loop.Hook(eng::FramePhase::LateUpdate, "scene late update",
+                               [&scene] { scene.LateUpdate(eng::Time::DeltaTime()); }));
+    hooks_.push_back(
+        loop.Hook(eng::FramePhase::EndOfFrame, "destroy", [&scene] { scene.FlushDestroyed(); }));
     hooks_.push_back(eng::Physics::Attach(loop));
     for (auto id : eng::EventSystem::Attach(loop)) hooks_.push_back(id);
     hooks_.push_back(eng::TweenManager::Attach(loop));
@@ -120,7 +126,8 @@ void GameBoot::BuildStartScene() {
     cameraObject.AddComponent<eng::Camera>(camera);
     // Touches reach everything but the "Ignore Raycast" layer (slot anchors, jar pieces' helpers).
     eng::PhysicsRaycasterDesc raycaster;
-    if (const int ignore = eng::Layers::NameToLayer("Ignore Raycast"); ignore >= 0) raycaster.eventMask &= ~(1u << ignore);
+    if (const int ignore = eng::Layers::NameToLayer("Ignore Raycast"); ignore >= 0)
+        raycaster.eventMask &= ~(1u << ignore);
     cameraObject.AddComponent<eng::PhysicsRaycaster>(raycaster);
 
     eng::GameObject& sun = scene.CreateObject("Directional Light");
@@ -131,6 +138,10 @@ void GameBoot::BuildStartScene() {
     scene.CreateObject("Launch").AddComponent<Launch>();
 }
 
-Launch& GameBoot::GetLaunch() const { return Launch::Instance(); }
+Launch& GameBoot::GetLaunch() const {
+    return Launch::Instance();
+}
 
-eng::Camera& GameBoot::MainCamera() const { return *eng::Camera::Main(); }
+eng::Camera& GameBoot::MainCamera() const {
+    return *eng::Camera::Main();
+}

@@ -12,7 +12,7 @@
 namespace eng {
 class Scene;
 class Camera;
-}
+}  // namespace eng
 class CrashCallBack;
 class Launch;
 

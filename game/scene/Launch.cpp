@@ -39,7 +39,9 @@ void Launch::OnSingletonAwake() {
     }
 }
 
-void Launch::Start() { InitClient(); }
+void Launch::Start() {
+    InitClient();
+}
 
 void Launch::InitClient() {
     if (started_) return;
@@ -75,7 +77,9 @@ void Launch::OnApplicationFocus(bool focused) {
     if (!focused) LocalSave::SaveAll();
 }
 
-void Launch::OnApplicationQuit() { LocalSave::SaveAll(); }
+void Launch::OnApplicationQuit() {
+    LocalSave::SaveAll();
+}
 
 void Launch::OnDestroy() {
     if (loop_ && eng::AppLoop::Current() == loop_) {

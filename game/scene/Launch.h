@@ -1,6 +1,7 @@
 // The start-up component of the start scene: prepares the process on creation, runs the game's
 // start-up on its first frame, drives the per-frame update list and saves on focus loss and quit.
-// Relies on the app loop current at creation (focus and quit hooks) and on everything InitClient calls.
+// Relies on the app loop current at creation (focus and quit hooks) and on everything InitClient
+// calls.
 #pragma once
 
 #include "engine/core/AppLoop.h"

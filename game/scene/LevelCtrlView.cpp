@@ -39,11 +39,15 @@ namespace {
 constexpr float kDragPlaneHeight = 3.5f;
 constexpr float kMaxDragZ = -5.0f;
 
-MainWindow* HUD() { return MainWindow::Instance(); }
+MainWindow* HUD() {
+    return MainWindow::Instance();
+}
 
 // The reward window is opened by its class name; until its template ships the window manager
 // logs the missing template and play goes on.
-void OpenRewardWindow() { WindowMgr::Instance().OpenWindow("RewardWindow"); }
+void OpenRewardWindow() {
+    WindowMgr::Instance().OpenWindow("RewardWindow");
+}
 
 // No rewarded-advertisement SDK is wired into this build, so every request meets the not-ready
 // answer: the tip is shown (logged while its window is missing) and the reward is never given.
@@ -85,25 +89,36 @@ LevelCtrlView::LevelCtrlView(eng::GameObject& instance, int id) : ID(id), root_(
     const int ignoreRaycast = eng::Layers::NameToLayer("Ignore Raycast");
     for (const auto& box : boxAll)
         for (const auto& anchor : box->ItemSetList)
-            if (eng::Transform* t = anchor.Get(); t && ignoreRaycast >= 0) t->gameObject().SetLayer(ignoreRaycast);
+            if (eng::Transform* t = anchor.Get(); t && ignoreRaycast >= 0)
+                t->gameObject().SetLayer(ignoreRaycast);
     touchPlane = eng::Plane(glm::vec3(0.0f, -1.0f, 0.0f), glm::vec3(0.0f, kDragPlaneHeight, 0.0f));
 }
 
-LevelCtrlView::~LevelCtrlView() { registerEventList.UnregisterAll(); }
+LevelCtrlView::~LevelCtrlView() {
+    registerEventList.UnregisterAll();
+}
 
 // [load and clear] ------------------------------------------------------------------------------
 
 void LevelCtrlView::LoadData() {
     data = &GetModel<LevelInfoData>();
     levelDesignData = &GetModel<LevelDesignData>();
-    registerEventList.Add(RegisterEvent<TouchEvent>([this](const TouchEvent& e) { OnEvent_TouchEvent(e); }));
-    registerEventList.Add(RegisterEvent<ItemPosChangeArg>([this](const ItemPosChangeArg& e) { OnEvent_ItemPosChange(e); }));
-    registerEventList.Add(RegisterEvent<RefreshItemArg>([this](const RefreshItemArg& e) { OnEvent_RefreshPos(e); }));
-    registerEventList.Add(RegisterEvent<RefreshSpecialArg>([this](const RefreshSpecialArg& e) { OnEvent_RefreshSpecialPos(e); }));
-    registerEventList.Add(RegisterEvent<RemoveItemInfo>([this](const RemoveItemInfo& e) { OnEvent_RemoveItemInfo(e); }));
-    registerEventList.Add(RegisterEvent<ChangeItemInfo>([this](const ChangeItemInfo& e) { OnEvent_ChangeItemInfo(e); }));
-    registerEventList.Add(RegisterEvent<SortItem>([this](const SortItem& e) { OnEvent_SortItem(e); }));
-    registerEventList.Add(RegisterEvent<OneBoxCountChange>([this](const OneBoxCountChange& e) { OnEvent_OneBoxCountChange(e); }));
+    registerEventList.Add(
+        RegisterEvent<TouchEvent>([this](const TouchEvent& e) { OnEvent_TouchEvent(e); }));
+    registerEventList.Add(RegisterEvent<ItemPosChangeArg>(
+        [this](const ItemPosChangeArg& e) { OnEvent_ItemPosChange(e); }));
+    registerEventList.Add(
+        RegisterEvent<RefreshItemArg>([this](const RefreshItemArg& e) { OnEvent_RefreshPos(e); }));
+    registerEventList.Add(RegisterEvent<RefreshSpecialArg>(
+        [this](const RefreshSpecialArg& e) { OnEvent_RefreshSpecialPos(e); }));
+    registerEventList.Add(RegisterEvent<RemoveItemInfo>(
+        [this](const RemoveItemInfo& e) { OnEvent_RemoveItemInfo(e); }));
+    registerEventList.Add(RegisterEvent<ChangeItemInfo>(
+        [this](const ChangeItemInfo& e) { OnEvent_ChangeItemInfo(e); }));
+    registerEventList.Add(
+        RegisterEvent<SortItem>([this](const SortItem& e) { OnEvent_SortItem(e); }));
+    registerEventList.Add(RegisterEvent<OneBoxCountChange>(
+        [this](const OneBoxCountChange& e) { OnEvent_OneBoxCountChange(e); }));
     registerEventList.Add(data->State.Register([this](LevelState state) { OnStateChange(state); }));
     InitBoxInfo();
     InitItemPos();
@@ -157,7 +172,8 @@ void LevelCtrlView::InitItemPos() {
         }
     }
     const int depth = data->Config ? data->Config->OneBoxHirerarchy : 0;
-    const int oneBoxCount = static_cast<int>(std::min(data->OneBoxInfoList.size(), oneBoxComponents.size()));
+    const int oneBoxCount =
+        static_cast<int>(std::min(data->OneBoxInfoList.size(), oneBoxComponents.size()));
     for (int i = 0; i < oneBoxCount; ++i) {
         for (int l = 0; l < depth; ++l) {
             const ItemPosInfo pos{-1, -1, l, i};
@@ -183,7 +199,8 @@ std::shared_ptr<ItemCtrlView> LevelCtrlView::GetItemView(int itemID) {
     return view;
 }
 
-std::shared_ptr<ItemCtrlView> LevelCtrlView::GetItemComponent(const ItemPosInfo& itemPosInfo) const {
+std::shared_ptr<ItemCtrlView> LevelCtrlView::GetItemComponent(
+    const ItemPosInfo& itemPosInfo) const {
     for (const auto& view : itemComponentList)
         if (view->itemPosInfo == itemPosInfo) return view;
     return nullptr;
@@ -199,7 +216,8 @@ ItemPosInfo LevelCtrlView::GetLevelPosInfoByPos(const glm::vec3& pos) const {
 
 std::shared_ptr<BaseBoxCtrlView> LevelCtrlView::ParentOf(const ItemPosInfo& pos) const {
     if (pos.oneBoxIndex != -1) {
-        if (pos.oneBoxIndex >= 0 && static_cast<std::size_t>(pos.oneBoxIndex) < oneBoxComponents.size())
+        if (pos.oneBoxIndex >= 0 &&
+            static_cast<std::size_t>(pos.oneBoxIndex) < oneBoxComponents.size())
             return oneBoxComponents[static_cast<std::size_t>(pos.oneBoxIndex)];
         return nullptr;
     }
@@ -217,10 +235,17 @@ eng::RoutineHandle LevelCtrlView::Run(eng::Routine routine, std::string name) {
 void LevelCtrlView::OnEvent_TouchEvent(const TouchEvent& e) {
     if (!data || data->State.Value() != LevelState::Play) return;
     switch (e.touchState) {
-        case TouchState::EtrDown: OnPress(e); break;
-        case TouchState::UIDrag: OnDrag(e); break;
-        case TouchState::UIUp: OnRelease(); break;
-        default: break;
+        case TouchState::EtrDown:
+            OnPress(e);
+            break;
+        case TouchState::UIDrag:
+            OnDrag(e);
+            break;
+        case TouchState::UIUp:
+            OnRelease();
+            break;
+        default:
+            break;
     }
 }
 
@@ -336,7 +361,8 @@ void LevelCtrlView::OnEvent_ItemPosChange(const ItemPosChangeArg& e) {
     const MoveItemArg& first = e.firstMoveArg;
     auto view = GetItemComponent(first.fromItemPosInfo);
     if (!view) {
-        LogTool::ErrLog(*this, "OnEvent_MoveItem itemComponent is null fromItemIndex:" + first.fromItemPosInfo.ToString() +
+        LogTool::ErrLog(*this, "OnEvent_MoveItem itemComponent is null fromItemIndex:" +
+                                   first.fromItemPosInfo.ToString() +
                                    " toItemIndex:" + first.toItemPosInfo.ToString());
         return;
     }
@@ -364,7 +390,8 @@ void LevelCtrlView::RefreshAllItem(const MoveItemList& moveItemList) {
     for (const MoveItemArg& entry : *moveItemList) {
         auto view = GetItemComponent(entry.fromItemPosInfo);
         if (!view) {
-            LogTool::ErrLog(*this, "moveItemComponent is not find fromItemPosInfo:" + entry.fromItemPosInfo.ToString());
+            LogTool::ErrLog(*this, "moveItemComponent is not find fromItemPosInfo:" +
+                                       entry.fromItemPosInfo.ToString());
             continue;
         }
         const ItemPosInfo& to = entry.toItemPosInfo;
@@ -451,7 +478,8 @@ void LevelCtrlView::OnEvent_RemoveItemInfo(const RemoveItemInfo& e) {
 
 void LevelCtrlView::OnEvent_OneBoxCountChange(const OneBoxCountChange& e) {
     if (e.boxIndex < 0 || static_cast<std::size_t>(e.boxIndex) >= oneBoxComponents.size()) return;
-    oneBoxComponents[static_cast<std::size_t>(e.boxIndex)]->RefreshCount(data->GetOneBoxItemCount(e.boxIndex));
+    oneBoxComponents[static_cast<std::size_t>(e.boxIndex)]->RefreshCount(
+        data->GetOneBoxItemCount(e.boxIndex));
 }
 
 void LevelCtrlView::OnEvent_RefreshSpecialPos(const RefreshSpecialArg& e) {
@@ -474,8 +502,10 @@ eng::Routine LevelCtrlView::CoRefreshSpecial(MoveItemList moveItemList) {
             co_await view->CoShowSpecialRemove(2.0f);
             view->HideSpecial();
         } else {
-            if (MainWindow* hud = HUD()) hud->ShowPropFlyEffect(view->PropPosition(), info->propState());
-            info->SetPropState(static_cast<PropState>((static_cast<int>(info->propState()) + 1) % 4));
+            if (MainWindow* hud = HUD())
+                hud->ShowPropFlyEffect(view->PropPosition(), info->propState());
+            info->SetPropState(
+                static_cast<PropState>((static_cast<int>(info->propState()) + 1) % 4));
             view->HideSpecial();
         }
     }
@@ -489,9 +519,13 @@ eng::Routine LevelCtrlView::CoMagicUse(float waitTime) {
     data->MagicState = LevelState::Play;
 }
 
-void LevelCtrlView::MagicUse(float waitTime) { Run(CoMagicUse(waitTime), "MagicUse"); }
+void LevelCtrlView::MagicUse(float waitTime) {
+    Run(CoMagicUse(waitTime), "MagicUse");
+}
 
-void LevelCtrlView::MagicFinish() { GetSystem<LevelSystem>().MagicFinish(); }
+void LevelCtrlView::MagicFinish() {
+    GetSystem<LevelSystem>().MagicFinish();
+}
 
 // [props] ---------------------------------------------------------------------------------------
 
@@ -518,12 +552,13 @@ void LevelCtrlView::OnEvent_ChangeItemInfo(const ChangeItemInfo& e) {
     }
 }
 
-eng::Routine LevelCtrlView::CoChangeItem(std::shared_ptr<ItemCtrlView> view, ItemPosInfo position, int changeItemID,
-                                         std::shared_ptr<int> countdown) {
+eng::Routine LevelCtrlView::CoChangeItem(std::shared_ptr<ItemCtrlView> view, ItemPosInfo position,
+                                         int changeItemID, std::shared_ptr<int> countdown) {
     eng::GameObject* object = view->gameObject();
     if (!object) co_return;
     const glm::vec3 local = object->transform().LocalPosition();
-    eng::Tweens::LocalMove(object->transform(), glm::vec3(local.x, local.y, 1.0f), 0.2f).SetLink(object);
+    eng::Tweens::LocalMove(object->transform(), glm::vec3(local.x, local.y, 1.0f), 0.2f)
+        .SetLink(object);
     co_await eng::WaitSeconds(0.2);
     if (MainWindow* hud = HUD()) hud->ShowChangeEffect(object->transform().Position());
     co_await eng::WaitSeconds(0.4);
@@ -548,7 +583,9 @@ void LevelCtrlView::OnEvent_SortItem(const SortItem&) {
     sortRoutine_ = Run(CoSortItem(), "SortItem");
 }
 
-bool LevelCtrlView::IsSorting() const { return sortRoutine_ && CoDelegator::Instance().IsRunning(sortRoutine_); }
+bool LevelCtrlView::IsSorting() const {
+    return sortRoutine_ && CoDelegator::Instance().IsRunning(sortRoutine_);
+}
 
 eng::Routine LevelCtrlView::CoSortItem() {
     data->MagicState = LevelState::ShowMagic;

@@ -16,6 +16,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/WeakRef.h"
 #include "game/core/App.h"
+#include "game/core/CommandArgs.h"
 #include "game/core/EventRecords.h"
 #include "game/core/ICanUpdate.h"
 #include "game/core/ILogInterface.h"
@@ -23,10 +24,9 @@
 #include "game/core/MoveItemArg.h"
 #include "game/core/TouchEvent.h"
 #include "game/core/UnregisterHandle.h"
-#include "game/core/CommandArgs.h"
 #include "game/level/LevelTypes.h"
-#include "game/scene/SceneTypes.h"
 #include "game/scene/ItemCtrlView.h"
+#include "game/scene/SceneTypes.h"
 
 class BaseBoxCtrlView;
 class BoxCtrlView;
@@ -121,8 +121,8 @@ private:
     eng::Routine CoShowMagic(ShowMagicResult result);
     eng::Routine CoOpenAllBoxes();
     eng::Routine CoRemoveGroups();
-    eng::Routine CoChangeItem(std::shared_ptr<ItemCtrlView> view, ItemPosInfo position, int changeItemID,
-                              std::shared_ptr<int> countdown);
+    eng::Routine CoChangeItem(std::shared_ptr<ItemCtrlView> view, ItemPosInfo position,
+                              int changeItemID, std::shared_ptr<int> countdown);
 
     eng::WeakRef<eng::GameObject> root_;
     eng::RoutineOwner owner_;

@@ -50,7 +50,9 @@ public:
     }
 };
 
-bool HasWindow(const char* name) { return WindowMgr::Instance().GetWindow(name) != nullptr; }
+bool HasWindow(const char* name) {
+    return WindowMgr::Instance().GetWindow(name) != nullptr;
+}
 
 // The plain collect of the settlement window: pays the level's gold and goes on to the next level.
 eng::Routine CollectWithoutSettlementWindow() {
@@ -86,8 +88,10 @@ eng::Transform* LoadMgr::transF() const {
 void LoadMgr::LoadData() {
     if (!isInit) {
         isInit = true;
-        handles_.Add(RegisterEvent<ShowLevelInfo>([this](const ShowLevelInfo&) { OnEvent_LoadLevelInfo(); }));
-        handles_.Add(GetModel<LevelInfoData>().State.Register([this](LevelState state) { OnStateChange(state); }));
+        handles_.Add(RegisterEvent<ShowLevelInfo>(
+            [this](const ShowLevelInfo&) { OnEvent_LoadLevelInfo(); }));
+        handles_.Add(GetModel<LevelInfoData>().State.Register(
+            [this](LevelState state) { OnStateChange(state); }));
         if (eng::GameObject* jar = ObjectPool::Instance().Get("General", "Jar", false)) {
             jarCtrlView_ = std::make_shared<BaseJarCtrlView>(*jar);
             jarCtrlView_->Init();
@@ -102,7 +106,9 @@ void LoadMgr::LoadData() {
     LoadGuideInfo();
 }
 
-void LoadMgr::OnEvent_LoadLevelInfo() { InitLevelComponent(); }
+void LoadMgr::OnEvent_LoadLevelInfo() {
+    InitLevelComponent();
+}
 
 void LoadMgr::InitLevelComponent() {
     // Views cleared a level ago have no routine left running; the one cleared now may be inside
@@ -127,7 +133,8 @@ std::unique_ptr<LevelCtrlView> LoadMgr::GetView(int level) {
     if (!row) return nullptr;
     const auto prefab = RefLevelPrefabConfig::GetRef(row->BoxID);
     if (!prefab) return nullptr;
-    eng::GameObject* instance = ObjectPool::Instance().Get(prefab->PrefabPath, prefab->Name, transF(), false);
+    eng::GameObject* instance =
+        ObjectPool::Instance().Get(prefab->PrefabPath, prefab->Name, transF(), false);
     if (!instance) return nullptr;
     return std::make_unique<LevelCtrlView>(*instance, row->BoxID);
 }
@@ -140,7 +147,7 @@ void LoadMgr::OnStateChange(LevelState state) {
             // Without the time-out window the player's only way on is to try the level again.
             eng::Log::Info("[LoadMgr]:no time-out window; the level starts again");
             CoDelegator::Start(
-                [] () -> eng::Routine {
+                []() -> eng::Routine {
                     co_await eng::WaitSeconds(1.0);
                     App::Instance().SendCommand<Command_ReStartGame>();
                 }(),
@@ -164,7 +171,8 @@ void LoadMgr::StartWithoutBeginWindow() {
             App& app = App::Instance();
             // At start-up the level still waits in Init; after a level change in ChooseMagic.
             const LevelState state = app.GetModel<LevelInfoData>().State.Value();
-            if (state == LevelState::Init || state == LevelState::ChooseMagic) app.SendCommand<Command_ShowLevel>();
+            if (state == LevelState::Init || state == LevelState::ChooseMagic)
+                app.SendCommand<Command_ShowLevel>();
         }(),
         "StartWithoutBeginWindow", owner_.Lifetime());
 }
@@ -174,7 +182,8 @@ void LoadMgr::OpenSettlement() {
         WindowMgr::Instance().OpenWindow("AccountWindow");
         return;
     }
-    CoDelegator::Start(CollectWithoutSettlementWindow(), "CollectWithoutSettlementWindow", owner_.Lifetime());
+    CoDelegator::Start(CollectWithoutSettlementWindow(), "CollectWithoutSettlementWindow",
+                       owner_.Lifetime());
 }
 
 // [guide] ---------------------------------------------------------------------------------------
@@ -184,7 +193,9 @@ void LoadMgr::LoadGuideInfo() {
     if (system.GuideInfo) system.GuideInfo->SetGuideInterface(GameGuideType::MoveItem, this);
 }
 
-bool LoadMgr::CanShowGuide(GameGuideType) { return true; }
+bool LoadMgr::CanShowGuide(GameGuideType) {
+    return true;
+}
 
 void LoadMgr::GetMoveInfo(GameGuideType type, glm::vec3& startPos, glm::vec3& endPos, float& time) {
     startPos = glm::vec3(0.0f);
@@ -202,7 +213,9 @@ void LoadMgr::GetMoveInfo(GameGuideType type, glm::vec3& startPos, glm::vec3& en
     endPos = camera->WorldToScreenPoint(anchor(*boxes[0]));
 }
 
-void LoadMgr::GetStartPos(GameGuideType, glm::vec3& pressPos) { pressPos = glm::vec3(0.0f); }
+void LoadMgr::GetStartPos(GameGuideType, glm::vec3& pressPos) {
+    pressPos = glm::vec3(0.0f);
+}
 
 // [jar flights] ---------------------------------------------------------------------------------
 
@@ -255,7 +268,9 @@ void LoadMgr::ShowRewardStar() {
     rainHandle_ = CoDelegator::Start(StarFlyEffect(needCount), "StarFlyEffect", owner_.Lifetime());
 }
 
-bool LoadMgr::IsRaining() const { return rainHandle_ && CoDelegator::Instance().IsRunning(rainHandle_); }
+bool LoadMgr::IsRaining() const {
+    return rainHandle_ && CoDelegator::Instance().IsRunning(rainHandle_);
+}
 
 eng::Routine LoadMgr::StarFlyEffect(int needCount) {
     int remaining = std::max(0, GetModel<LevelInfoData>().LeftSecTime.Value());
@@ -264,7 +279,8 @@ eng::Routine LoadMgr::StarFlyEffect(int needCount) {
         if (piece && jarCtrlView_ && jarCtrlView_->gameObject()) {
             eng::Transform& t = piece->transform();
             t.SetLocalScale(glm::vec3(1.0f));
-            t.SetPosition(jarCtrlView_->gameObject()->transform().Position() + glm::vec3(0.0f, kStarRainHeight, 0.0f));
+            t.SetPosition(jarCtrlView_->gameObject()->transform().Position() +
+                          glm::vec3(0.0f, kStarRainHeight, 0.0f));
             JarItem* jarItem = piece->GetComponent<JarItem>();
             if (!jarItem) jarItem = &piece->AddComponent<JarItem>();
             jarItem->currencyType = CurrencyType::Star;
@@ -292,7 +308,8 @@ void LoadMgr::StopStarEffect() {
 }
 
 void LoadMgr::SetTimeLabel(int seconds) {
-    if (MainWindow* hud = MainWindow::Instance()) hud->SetTimeText(MainWindow::FormatClock(seconds));
+    if (MainWindow* hud = MainWindow::Instance())
+        hud->SetTimeText(MainWindow::FormatClock(seconds));
 }
 
 // [presenter] -----------------------------------------------------------------------------------

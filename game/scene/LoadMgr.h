@@ -23,7 +23,7 @@
 namespace eng {
 class Transform;
 class GameObject;
-}
+}  // namespace eng
 class LevelCtrlView;
 class FloorCtrlView;
 class BaseJarCtrlView;
@@ -55,7 +55,8 @@ public:
     void LoadGuideInfo();
 
     bool CanShowGuide(GameGuideType type) override;
-    void GetMoveInfo(GameGuideType type, glm::vec3& startPos, glm::vec3& endPos, float& time) override;
+    void GetMoveInfo(GameGuideType type, glm::vec3& startPos, glm::vec3& endPos,
+                     float& time) override;
     void GetStartPos(GameGuideType type, glm::vec3& pressPos) override;
 
     // needCount stars (coins) fly from startPos into the jar, 0.1 s apart; nothing below 1.

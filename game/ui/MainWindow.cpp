@@ -37,10 +37,14 @@ constexpr int kRaisedSortingOrder = 5;
 
 const char* PropSprite(PropState prop) {
     switch (prop) {
-        case PropState::Clear: return "icon_hammer";
-        case PropState::Change: return "icon_wand";
-        case PropState::Freezing: return "icon_snow";
-        case PropState::SortAll: return "icon_refresh";
+        case PropState::Clear:
+            return "icon_hammer";
+        case PropState::Change:
+            return "icon_wand";
+        case PropState::Freezing:
+            return "icon_snow";
+        case PropState::SortAll:
+            return "icon_refresh";
     }
     return nullptr;
 }
@@ -66,7 +70,9 @@ std::string MainWindow::FormatClock(int seconds) {
     return text;
 }
 
-float MainWindow::ComboWindow(int comboCount) { return LevelInfoData::GetComboAllTime(comboCount); }
+float MainWindow::ComboWindow(int comboCount) {
+    return LevelInfoData::GetComboAllTime(comboCount);
+}
 
 MainWindow::MainWindow() = default;
 MainWindow::~MainWindow() = default;
@@ -76,7 +82,8 @@ MainWindow::~MainWindow() = default;
 void MainWindow::InitCtrl() {
     etr = GetControl<eng::EventTrigger>("imgCtrl");
     if (eng::EventTrigger* panel = etr.Get()) {
-        if (auto& make = MainWindowSceneHooks::Instance().makeTouchRelay) etrSend = make(panel->gameObject());
+        if (auto& make = MainWindowSceneHooks::Instance().makeTouchRelay)
+            etrSend = make(panel->gameObject());
     }
     lb_level = GetControl<eng::Text>("Top/lvTxt");
     lb_time = GetControl<eng::Text>("Top/clock/timeTxt");
@@ -109,10 +116,14 @@ void MainWindow::InitCtrl() {
 
 MainWindow::PropControls MainWindow::ControlsOf(PropState prop) {
     switch (prop) {
-        case PropState::Clear: return {&btnClear, &txtClear, &transClearShow};
-        case PropState::Change: return {&btnChange, &txtChange, &transChangeShow};
-        case PropState::Freezing: return {&btnIce, &txtIce, &transIceShow};
-        case PropState::SortAll: return {&btnRefresh, &txtRefresh, &transRefreshShow};
+        case PropState::Clear:
+            return {&btnClear, &txtClear, &transClearShow};
+        case PropState::Change:
+            return {&btnChange, &txtChange, &transChangeShow};
+        case PropState::Freezing:
+            return {&btnIce, &txtIce, &transIceShow};
+        case PropState::SortAll:
+            return {&btnRefresh, &txtRefresh, &transRefreshShow};
     }
     return {&btnClear, &txtClear, &transClearShow};
 }
@@ -121,15 +132,20 @@ namespace {
 
 ObservableValue<int>& StockOf(LevelDesignData& d, PropState prop) {
     switch (prop) {
-        case PropState::Clear: return d.ClearCount;
-        case PropState::Change: return d.ChangeCount;
-        case PropState::Freezing: return d.FreezingCount;
-        case PropState::SortAll: return d.SortAllCount;
+        case PropState::Clear:
+            return d.ClearCount;
+        case PropState::Change:
+            return d.ChangeCount;
+        case PropState::Freezing:
+            return d.FreezingCount;
+        case PropState::SortAll:
+            return d.SortAllCount;
     }
     return d.ClearCount;
 }
 
-constexpr PropState kProps[] = {PropState::Clear, PropState::Change, PropState::Freezing, PropState::SortAll};
+constexpr PropState kProps[] = {PropState::Clear, PropState::Change, PropState::Freezing,
+                                PropState::SortAll};
 
 }  // namespace
 
@@ -163,7 +179,9 @@ void MainWindow::OnPreOpen() {
 
 void MainWindow::RefreshLevel() {
     if (!levelDesignData) return;
-    lb_level.Do([&](eng::Text& t) { t.SetText("lv." + std::to_string(levelDesignData->CurrentLevel.Value())); });
+    lb_level.Do([&](eng::Text& t) {
+        t.SetText("lv." + std::to_string(levelDesignData->CurrentLevel.Value()));
+    });
     RefreshComboInfo();
     RefreshTime();
     RefreshFreezingEffect();
@@ -179,7 +197,8 @@ void MainWindow::InitMsg() {
     msgHandles.Add(levelInfo->ComboCount.Register([this](int) { RefreshComboInfo(); }));
     msgHandles.Add(RegisterEvent<ShowLevelInfo>([this](const ShowLevelInfo&) { RefreshLevel(); }));
     for (PropState prop : kProps)
-        msgHandles.Add(StockOf(*levelDesignData, prop).Register([this, prop](int) { RefreshProp(prop); }));
+        msgHandles.Add(
+            StockOf(*levelDesignData, prop).Register([this, prop](int) { RefreshProp(prop); }));
     if (!buttonsBound_) {
         for (std::size_t i = 0; i < 4; ++i) {
             const PropState prop = kProps[i];
@@ -188,9 +207,11 @@ void MainWindow::InitMsg() {
             });
         }
         btnSkin.Do([&](eng::Button& b) {
-            skinListener_ = b.onClick.AddListener([] { WindowMgr::Instance().OpenWindow("SkinWindow"); });
+            skinListener_ =
+                b.onClick.AddListener([] { WindowMgr::Instance().OpenWindow("SkinWindow"); });
         });
-        btnResetClose.Do([&](eng::Button& b) { resetListener_ = b.onClick.AddListener([this] { ReSet(); }); });
+        btnResetClose.Do(
+            [&](eng::Button& b) { resetListener_ = b.onClick.AddListener([this] { ReSet(); }); });
         buttonsBound_ = true;
     }
 }
@@ -200,7 +221,8 @@ void MainWindow::ClearMsg() {
     BaseWindow::ClearMsg();
     if (buttonsBound_) {
         for (std::size_t i = 0; i < 4; ++i)
-            ControlsOf(kProps[i]).button->Do([&](eng::Button& b) { b.onClick.RemoveListener(propListeners_[i]); });
+            ControlsOf(kProps[i]).button->Do(
+                [&](eng::Button& b) { b.onClick.RemoveListener(propListeners_[i]); });
         btnSkin.Do([&](eng::Button& b) { b.onClick.RemoveListener(skinListener_); });
         btnResetClose.Do([&](eng::Button& b) { b.onClick.RemoveListener(resetListener_); });
         buttonsBound_ = false;
@@ -251,7 +273,9 @@ eng::Routine MainWindow::CoComboPulse() {
 
 void MainWindow::RefreshComboTime() {
     const int combo = levelInfo->ComboCount.Value();
-    const float fill = combo != 0 ? levelInfo->ComboLeftTime / std::max(1.0f, 15.0f - 0.75f * static_cast<float>(combo)) : 0.0f;
+    const float fill = combo != 0 ? levelInfo->ComboLeftTime /
+                                        std::max(1.0f, 15.0f - 0.75f * static_cast<float>(combo))
+                                  : 0.0f;
     commonProgress.Do([fill](eng::Image& i) { i.SetFillAmount(fill); });
 }
 
@@ -283,14 +307,23 @@ void MainWindow::OnPropClick(PropState prop) {
     }
     if (prop != PropState::Freezing && levelInfo->MagicState == LevelState::ShowMagic) return;
     const int rowLevel = levelInfo->Config ? levelInfo->Config->Level : 0;
-    ADMgr::Instance().Event("Prop_" + RefEnum<PropState>::Name(prop), {"Level_" + std::to_string(rowLevel)});
+    ADMgr::Instance().Event("Prop_" + RefEnum<PropState>::Name(prop),
+                            {"Level_" + std::to_string(rowLevel)});
     stock.SetValue(stock.Value() - 1);
     if (prop == PropState::SortAll) ShowRefreshTip(false);
     switch (prop) {
-        case PropState::Clear: SendCommand<Command_RemoveItem>(); break;
-        case PropState::Change: SendCommand<Command_ChangeItem>(); break;
-        case PropState::Freezing: SendCommand<Command_FreezingTime>(); break;
-        case PropState::SortAll: SendCommand<Command_SortAllItem>(); break;
+        case PropState::Clear:
+            SendCommand<Command_RemoveItem>();
+            break;
+        case PropState::Change:
+            SendCommand<Command_ChangeItem>();
+            break;
+        case PropState::Freezing:
+            SendCommand<Command_FreezingTime>();
+            break;
+        case PropState::SortAll:
+            SendCommand<Command_SortAllItem>();
+            break;
     }
 }
 
@@ -376,7 +409,8 @@ eng::Routine MainWindow::CoCountUpClock() {
     while (elapsed < duration) {
         elapsed += eng::Time::DeltaTime();
         const float t = std::clamp(elapsed / duration, 0.0f, 1.0f);
-        const int shown = static_cast<int>(std::floor(static_cast<float>(from) + (static_cast<float>(target - from)) * t));
+        const int shown = static_cast<int>(
+            std::floor(static_cast<float>(from) + (static_cast<float>(target - from)) * t));
         SetTimeText(FormatClock(shown));
         co_await eng::NextFrame();
     }
@@ -418,7 +452,8 @@ void MainWindow::ShowPropFlyEffect(const glm::vec3& pos, PropState propState) {
         if (eng::GameObject* image = fly->Find("Image"))
             if (auto* img = image->GetComponent<eng::Image>())
                 img->SetSprite(LocalAssetMgr::Instance().Load_UISprite("UI", sprite));
-        ControlsOf(propState).button->Do([&](eng::Button& b) { target = b.transform().Position(); });
+        ControlsOf(propState).button->Do(
+            [&](eng::Button& b) { target = b.transform().Position(); });
     }
     eng::Transform& t = fly->transform();
     t.SetLocalPosition(glm::vec3(local, 0.0f));

@@ -27,7 +27,8 @@ public:
     // Makes the pass-on relay on the panel object ("imgCtrl").
     std::function<std::unique_ptr<ITouchPanelRelay>(eng::GameObject& panel)> makeTouchRelay;
     // The add-time effect on its object ("miaobiao") flies to endPos, then calls done.
-    std::function<void(eng::GameObject& effect, glm::vec3 endPos, std::function<void()> done)> showAddTimeEffect;
+    std::function<void(eng::GameObject& effect, glm::vec3 endPos, std::function<void()> done)>
+        showAddTimeEffect;
     // Gives a "GoldEffect" object its floating behaviour (one random child floats away).
     std::function<void(eng::GameObject& effect)> startFloatingEffect;
 };

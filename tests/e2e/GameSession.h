@@ -33,7 +33,8 @@ protected:
     void Boot(int level = 1) {
         eng::Camera::SetScreenSize({540, 960});
         previousStore_ = eng::Store::SetMain(eng::Store::OpenMemory());
-        if (level > 1) eng::Store::Main().SetInt(std::string(App::SaveKey) + "_CurrentLevel", level);
+        if (level > 1)
+            eng::Store::Main().SetInt(std::string(App::SaveKey) + "_CurrentLevel", level);
         eng::Random::Seed(11);
         eng::AppLoopDesc desc;
         desc.maxDeltaTime = 0.1f;
@@ -74,14 +75,17 @@ protected:
     LevelInfoData& Level() { return App::Instance().GetModel<LevelInfoData>(); }
     LevelDesignData& Progress() { return App::Instance().GetModel<LevelDesignData>(); }
     LevelCtrlView& View() { return *LoadMgr::Instance().levelComponent(); }
-    bool Playable() { return Level().State.Value() == LevelState::Play && Level().MagicState == LevelState::Play; }
+    bool Playable() {
+        return Level().State.Value() == LevelState::Play && Level().MagicState == LevelState::Play;
+    }
 
     // A press, a drag in `steps` frames and a release, one pointer sample per frame.
     void Drag(glm::vec2 from, glm::vec2 to, int steps = 6) {
         eng::Input::InjectPointerDown(from);
         Frame();
         for (int i = 1; i <= steps; ++i) {
-            eng::Input::InjectPointerMove(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+            eng::Input::InjectPointerMove(
+                from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
             Frame();
         }
         eng::Input::InjectPointerUp(to);

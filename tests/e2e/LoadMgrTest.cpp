@@ -25,7 +25,8 @@ TEST_F(LoadMgrTest, StarRainDropsOneStarPerTenSecondsLeft) {
         int secondsLeft, stars, dropped;
         const char* clock;
     };
-    for (const Case& c : {Case{60, 100, 6, "00:00"}, Case{95, 3, 3, "01:05"}, Case{0, 5, 1, "00:00"}}) {
+    for (const Case& c :
+         {Case{60, 100, 6, "00:00"}, Case{95, 3, 3, "01:05"}, Case{0, 5, 1, "00:00"}}) {
         jar_->ClearItem();
         Level().LeftSecTime.SetValueWithoutEvent(c.secondsLeft);
         Progress().StarCount.SetValueWithoutEvent(c.stars);

@@ -12,7 +12,8 @@ TEST(MainWindowClock, FormatsMinutesAndSecondsDroppingHours) {
         int seconds;
         const char* text;
     };
-    for (const Case& c : {Case{0, "00:00"}, Case{65, "01:05"}, Case{3599, "59:59"}, Case{3725, "02:05"}, Case{-4, "00:00"}})
+    for (const Case& c : {Case{0, "00:00"}, Case{65, "01:05"}, Case{3599, "59:59"},
+                          Case{3725, "02:05"}, Case{-4, "00:00"}})
         EXPECT_EQ(MainWindow::FormatClock(c.seconds), c.text) << c.seconds;
 }
 
@@ -40,8 +41,8 @@ TEST_F(MainWindowTest, ClockWarnsAtThirtyAndTenSeconds) {
         bool animated, red;
         const char* text;
     };
-    for (const Case& c : {Case{31, false, false, "00:31"}, Case{30, true, false, "00:30"}, Case{10, true, true, "00:10"},
-                          Case{0, false, false, "00:00"}}) {
+    for (const Case& c : {Case{31, false, false, "00:31"}, Case{30, true, false, "00:30"},
+                          Case{10, true, true, "00:10"}, Case{0, false, false, "00:00"}}) {
         Level().LeftSecTime.SetValue(c.seconds);
         EXPECT_EQ(hud_->aniTime.Get()->IsEnabled(), c.animated) << c.seconds;
         EXPECT_EQ(Shown(hud_->transRedTime.Get()), c.red) << c.seconds;
@@ -72,7 +73,8 @@ TEST_F(MainWindowTest, StockBadgesAndPropRules) {
 
     // Stock 1: a click uses it, the badge shows and the count reads 0.
     int removals = 0;
-    UnregisterHandle listen = App::Instance().RegisterEvent<RemoveItemInfo>([&](const RemoveItemInfo&) { ++removals; });
+    UnregisterHandle listen =
+        App::Instance().RegisterEvent<RemoveItemInfo>([&](const RemoveItemInfo&) { ++removals; });
     Click(hud_->btnClear.Get());
     EXPECT_EQ(removals, 1);
     EXPECT_EQ(Progress().ClearCount.Value(), 0);
@@ -91,8 +93,8 @@ TEST_F(MainWindowTest, SortAllFromTheTipResumesTheLevelFirst) {
     EXPECT_TRUE(hud_->canvas.Get()->OverrideSorting());
     Progress().SortAllCount.SetValue(1);
     LevelState stateAtSort = LevelState::Init;
-    UnregisterHandle listen =
-        App::Instance().RegisterEvent<SortItem>([&](const SortItem&) { stateAtSort = Level().State.Value(); });
+    UnregisterHandle listen = App::Instance().RegisterEvent<SortItem>(
+        [&](const SortItem&) { stateAtSort = Level().State.Value(); });
     // The sort-all button stays clickable above the tip.
     Click(hud_->btnRefresh.Get());
     EXPECT_EQ(stateAtSort, LevelState::Play);

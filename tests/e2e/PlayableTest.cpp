@@ -21,9 +21,13 @@
 
 namespace {
 
-glm::vec3 PositionOf(const std::shared_ptr<ItemCtrlView>& view) { return view->gameObject()->transform().Position(); }
+glm::vec3 PositionOf(const std::shared_ptr<ItemCtrlView>& view) {
+    return view->gameObject()->transform().Position();
+}
 
-bool Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-3f) { return glm::length(a - b) <= eps; }
+bool Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-3f) {
+    return glm::length(a - b) <= eps;
+}
 
 }  // namespace
 
@@ -33,7 +37,8 @@ protected:
     void StartLevel(int level) {
         Boot(level);
         ASSERT_TRUE(RunUntil([&] { return Playable(); }, 12.0f))
-            << "level " << level << " never became playable: state " << ToString(Level().State.Value()) << ", current level "
+            << "level " << level << " never became playable: state "
+            << ToString(Level().State.Value()) << ", current level "
             << Progress().CurrentLevel.Value();
     }
 
@@ -74,7 +79,8 @@ TEST_F(PlayableTest, FirstLevelIsWonByPointerInput) {
     EXPECT_EQ(player.Stats().refused, 0);
     for (int id : Level().ItemIDList) EXPECT_EQ(id, 0);
     // The won level goes on to the next one without a settlement window.
-    EXPECT_TRUE(RunUntil([&] { return Progress().CurrentLevel.Value() == 2 && Playable(); }, 15.0f));
+    EXPECT_TRUE(
+        RunUntil([&] { return Progress().CurrentLevel.Value() == 2 && Playable(); }, 15.0f));
 }
 
 TEST_F(PlayableTest, RefusedDropSnapsBackAndSendsNothing) {
@@ -87,7 +93,8 @@ TEST_F(PlayableTest, RefusedDropSnapsBackAndSendsNothing) {
     ASSERT_TRUE(press);
     const std::vector<int> board = Level().ItemIDList;
     int moves = 0;
-    UnregisterHandle listen = App::Instance().RegisterEvent<ItemPosChangeArg>([&](const ItemPosChangeArg&) { ++moves; });
+    UnregisterHandle listen =
+        App::Instance().RegisterEvent<ItemPosChangeArg>([&](const ItemPosChangeArg&) { ++moves; });
     // Far from every drawer: the top of the screen.
     Drag(*press, glm::vec2(270.0f, 930.0f));
     EXPECT_EQ(moves, 0);
@@ -102,20 +109,26 @@ TEST_F(PlayableTest, TripleAnimatesInItsTimeSlots) {
     ASSERT_GE(Level().BoxHierarchy, 2);
     ASSERT_GE(View().boxComponents.size(), 2u);
     // Drawer 0: 1 1 _ with 2 2 3 behind; drawer 1: 1 in front. Moving that 1 completes a triple.
-    SetBoard({{{0, 0, 0, -1}, 1}, {{0, 1, 0, -1}, 1}, {{0, 0, 1, -1}, 2}, {{0, 1, 1, -1}, 2},
-              {{0, 2, 1, -1}, 3}, {{1, 0, 0, -1}, 1}, {{1, 1, 0, -1}, 4}});
+    SetBoard({{{0, 0, 0, -1}, 1},
+              {{0, 1, 0, -1}, 1},
+              {{0, 0, 1, -1}, 2},
+              {{0, 1, 1, -1}, 2},
+              {{0, 2, 1, -1}, 3},
+              {{1, 0, 0, -1}, 1},
+              {{1, 1, 0, -1}, 4}});
     auto stay0 = View().GetItemComponent({0, 0, 0, -1});
     auto stay1 = View().GetItemComponent({0, 1, 0, -1});
     auto behind = View().GetItemComponent({0, 0, 1, -1});
     ASSERT_TRUE(stay0 && stay1 && behind);
-    eng::Transform* drawer = View().boxComponents[0]->gameObject()->Find("Drawer/drawer") ?
-                                 &View().boxComponents[0]->gameObject()->Find("Drawer/drawer")->transform() : nullptr;
+    eng::Transform* drawer =
+        View().boxComponents[0]->gameObject()->Find("Drawer/drawer")
+            ? &View().boxComponents[0]->gameObject()->Find("Drawer/drawer")->transform()
+            : nullptr;
     ASSERT_TRUE(drawer);
 
     double moveTime = -1.0;
-    UnregisterHandle listen = App::Instance().RegisterEvent<ItemPosChangeArg>([&](const ItemPosChangeArg&) {
-        moveTime = eng::Time::TimeSinceStart();
-    });
+    UnregisterHandle listen = App::Instance().RegisterEvent<ItemPosChangeArg>(
+        [&](const ItemPosChangeArg&) { moveTime = eng::Time::TimeSinceStart(); });
     const glm::vec3 stayPos = PositionOf(stay0);
     const float drawerY = drawer->LocalPosition().y;
     const glm::vec3 behindLocal = behind->gameObject()->transform().LocalPosition();
@@ -130,8 +143,10 @@ TEST_F(PlayableTest, TripleAnimatesInItsTimeSlots) {
             const double t = since();
             if (!compound && !Near(PositionOf(stay0), stayPos)) compound = t;
             if (!close && std::abs(drawer->LocalPosition().y - drawerY) > 1e-4f) close = t;
-            if (!slide && !Near(behind->gameObject()->transform().LocalPosition(), behindLocal)) slide = t;
-            if (!pulse && !Near(behind->gameObject()->transform().LocalScale(), behindScale)) pulse = t;
+            if (!slide && !Near(behind->gameObject()->transform().LocalPosition(), behindLocal))
+                slide = t;
+            if (!pulse && !Near(behind->gameObject()->transform().LocalScale(), behindScale))
+                pulse = t;
             if (!idle && Level().MagicState == LevelState::Play) idle = t;
             return t > 2.0;
         },
@@ -151,11 +166,20 @@ TEST_F(PlayableTest, DeadEndTipPausesTheLevel) {
     StartLevel(3);
     ASSERT_GE(Level().BoxHierarchy, 2);
     ASSERT_EQ(View().boxComponents.size(), 4u);
-    // After moving drawer 3's only front item, its row behind slides forward and every front is full.
-    SetBoard({{{0, 0, 0, -1}, 1}, {{0, 1, 0, -1}, 2},
-              {{1, 0, 0, -1}, 2}, {{1, 1, 0, -1}, 3}, {{1, 2, 0, -1}, 1},
-              {{2, 0, 0, -1}, 3}, {{2, 1, 0, -1}, 1}, {{2, 2, 0, -1}, 2},
-              {{3, 0, 0, -1}, 3}, {{3, 0, 1, -1}, 2}, {{3, 1, 1, -1}, 3}, {{3, 2, 1, -1}, 1}});
+    // After moving drawer 3's only front item, its row behind slides forward and every front is
+    // full.
+    SetBoard({{{0, 0, 0, -1}, 1},
+              {{0, 1, 0, -1}, 2},
+              {{1, 0, 0, -1}, 2},
+              {{1, 1, 0, -1}, 3},
+              {{1, 2, 0, -1}, 1},
+              {{2, 0, 0, -1}, 3},
+              {{2, 1, 0, -1}, 1},
+              {{2, 2, 0, -1}, 2},
+              {{3, 0, 0, -1}, 3},
+              {{3, 0, 1, -1}, 2},
+              {{3, 1, 1, -1}, 3},
+              {{3, 2, 1, -1}, 1}});
     ASSERT_TRUE(PlayMove({3, {3, 0, 0, -1}, {0, 2, 0, -1}}));
     ASSERT_TRUE(RunUntil([&] { return MainWindow::Instance()->IsTipShown(); }, 3.0f));
     EXPECT_EQ(Level().State.Value(), LevelState::Pause);
@@ -177,8 +201,10 @@ TEST_F(PlayableTest, LockedDrawerUnlocksAfterTwelveRemovedItems) {
         for (const MoveItemArg& m : *list)
             if (m.toItemPosInfo.IsEmpty()) ++removed;
     };
-    handles.Add(App::Instance().RegisterEvent<ItemPosChangeArg>([&](const ItemPosChangeArg& e) { countRemovals(e.moveItemList); }));
-    handles.Add(App::Instance().RegisterEvent<RemoveItemInfo>([&](const RemoveItemInfo& e) { countRemovals(e.MoveItemInfoList); }));
+    handles.Add(App::Instance().RegisterEvent<ItemPosChangeArg>(
+        [&](const ItemPosChangeArg& e) { countRemovals(e.moveItemList); }));
+    handles.Add(App::Instance().RegisterEvent<RemoveItemInfo>(
+        [&](const RemoveItemInfo& e) { countRemovals(e.MoveItemInfoList); }));
     handles.Add(box->LeftUnlockCount.Register([&](int) { removedAtStep.push_back(removed); }));
     bool keySeen = false;
     AutoPlayer player;
@@ -194,18 +220,19 @@ TEST_F(PlayableTest, LockedDrawerUnlocksAfterTwelveRemovedItems) {
         60.0f);
     ASSERT_TRUE(unlocked && box->LeftUnlockCount.Value() == 0) << "removed " << removed;
     ASSERT_EQ(removedAtStep.size(), 4u);
-    for (std::size_t i = 0; i < removedAtStep.size(); ++i) EXPECT_GE(removedAtStep[i], 3 * static_cast<int>(i + 1));
+    for (std::size_t i = 0; i < removedAtStep.size(); ++i)
+        EXPECT_GE(removedAtStep[i], 3 * static_cast<int>(i + 1));
     EXPECT_TRUE(keySeen) << "no key flew to the lock";
-    EXPECT_TRUE(RunUntil([&] { return View().boxComponents[static_cast<std::size_t>(locked)]->isOpen; }, 2.0f));
+    EXPECT_TRUE(RunUntil(
+        [&] { return View().boxComponents[static_cast<std::size_t>(locked)]->isOpen; }, 2.0f));
 }
 
 TEST_F(PlayableTest, ChangePropAnimatesAndEndsInTheChangedModel) {
     StartLevel(3);
     Progress().ChangeCount.SetValue(1);
     std::vector<ItemPosInfo> changed;
-    UnregisterHandle listen = App::Instance().RegisterEvent<ChangeItemInfo>([&](const ChangeItemInfo& e) {
-        changed = *e.changeItemPosInfoList;
-    });
+    UnregisterHandle listen = App::Instance().RegisterEvent<ChangeItemInfo>(
+        [&](const ChangeItemInfo& e) { changed = *e.changeItemPosInfoList; });
     const auto button = AutoPlayer::ControlScreenPoint(*MainWindow::Instance()->btnChange.Get());
     ASSERT_TRUE(button);
     Tap(*button);
@@ -235,7 +262,8 @@ TEST_F(PlayableTest, SortAllPropRebuildsEveryItemFromTheModel) {
     StartLevel(3);
     Progress().SortAllCount.SetValue(1);
     int sorts = 0;
-    UnregisterHandle listen = App::Instance().RegisterEvent<SortItem>([&](const SortItem&) { ++sorts; });
+    UnregisterHandle listen =
+        App::Instance().RegisterEvent<SortItem>([&](const SortItem&) { ++sorts; });
     const auto button = AutoPlayer::ControlScreenPoint(*MainWindow::Instance()->btnRefresh.Get());
     ASSERT_TRUE(button);
     Tap(*button);
@@ -243,7 +271,8 @@ TEST_F(PlayableTest, SortAllPropRebuildsEveryItemFromTheModel) {
     Seconds(0.1f);
     EXPECT_EQ(Level().MagicState, LevelState::ShowMagic);
     EXPECT_TRUE(View().IsSorting());
-    ASSERT_TRUE(RunUntil([&] { return !View().IsSorting() && Level().MagicState == LevelState::Play; }, 4.0f));
+    ASSERT_TRUE(RunUntil(
+        [&] { return !View().IsSorting() && Level().MagicState == LevelState::Play; }, 4.0f));
     Seconds(1.5f);
     int modelItems = 0;
     const LevelInfoData& data = Level();
@@ -283,7 +312,8 @@ TEST_F(PlayableTest, ClearedLevelViewReleasesEveryListener) {
     app.SendEvent(stray);
     int answers = 0;
     for (const auto& record : log.Records())
-        if (record.message.find("OnEvent_MoveItem itemComponent is null") != std::string::npos) ++answers;
+        if (record.message.find("OnEvent_MoveItem itemComponent is null") != std::string::npos)
+            ++answers;
     EXPECT_EQ(answers, 1);
 }
 
@@ -293,16 +323,22 @@ enum class Pointer { Mouse, Finger };
 class PointerSourceTest : public PlayableTest, public ::testing::WithParamInterface<Pointer> {
 protected:
     void Down(glm::vec2 p) {
-        if (GetParam() == Pointer::Mouse) eng::Input::FeedMouseButton(true, p);
-        else eng::Input::FeedTouchDown(1, p);
+        if (GetParam() == Pointer::Mouse)
+            eng::Input::FeedMouseButton(true, p);
+        else
+            eng::Input::FeedTouchDown(1, p);
     }
     void Move(glm::vec2 p) {
-        if (GetParam() == Pointer::Mouse) eng::Input::FeedMouseMove(p);
-        else eng::Input::FeedTouchMove(1, p);
+        if (GetParam() == Pointer::Mouse)
+            eng::Input::FeedMouseMove(p);
+        else
+            eng::Input::FeedTouchMove(1, p);
     }
     void Up(glm::vec2 p) {
-        if (GetParam() == Pointer::Mouse) eng::Input::FeedMouseButton(false, p);
-        else eng::Input::FeedTouchUp(1, p);
+        if (GetParam() == Pointer::Mouse)
+            eng::Input::FeedMouseButton(false, p);
+        else
+            eng::Input::FeedTouchUp(1, p);
     }
 };
 
@@ -336,7 +372,8 @@ TEST_P(PointerSourceTest, DragsAnItemOntoAFreeSlot) {
         Frame();
     }
     int moves = 0;
-    UnregisterHandle listen = App::Instance().RegisterEvent<ItemPosChangeArg>([&](const ItemPosChangeArg&) { ++moves; });
+    UnregisterHandle listen =
+        App::Instance().RegisterEvent<ItemPosChangeArg>([&](const ItemPosChangeArg&) { ++moves; });
     Up(pointer);
     Frame();
     EXPECT_EQ(moves, 1);
@@ -344,4 +381,5 @@ TEST_P(PointerSourceTest, DragsAnItemOntoAFreeSlot) {
     EXPECT_EQ(Level().GetItemID(move.fromItemPosInfo), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(MouseAndFinger, PointerSourceTest, ::testing::Values(Pointer::Mouse, Pointer::Finger));
+INSTANTIATE_TEST_SUITE_P(MouseAndFinger, PointerSourceTest,
+                         ::testing::Values(Pointer::Mouse, Pointer::Finger));

@@ -1,5 +1,6 @@
-// Offscreen pictures of the real game: level 1 and the largest cabinet. Each item the model holds in
-// a front row must show on screen: the pixels around its screen point change when its view hides.
+// Offscreen pictures of the real game: level 1 and the largest cabinet. Each item the model holds
+// in a front row must show on screen: the pixels around its screen point change when its view
+// hides.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,8 +12,8 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Transform.h"
 #include "game/scene/ItemCtrlView.h"
-#include "game/tables/RefLevelConfig.h"
 #include "game/tables/RefDataMgr.h"
+#include "game/tables/RefLevelConfig.h"
 
 namespace {
 
@@ -60,7 +61,8 @@ protected:
         std::string error;
         platform_ = eng::Platform::Create(desc, &error);
         if (!platform_) GTEST_SKIP() << "no offscreen GL: " << error;
-        platform_->SetAfterDraw([this](const eng::RenderStats&) { shot_ = platform_->Screenshot(); });
+        platform_->SetAfterDraw(
+            [this](const eng::RenderStats&) { shot_ = platform_->Screenshot(); });
     }
     void TearDown() override {
         GameSession::TearDown();
@@ -88,7 +90,8 @@ protected:
         std::vector<std::pair<std::shared_ptr<ItemCtrlView>, glm::vec2>> front;
         for (const auto& view : View().itemComponentList) {
             if (view->itemPosInfo.layerIndex != 0 || !view->IsShown()) continue;
-            const glm::vec3 p = camera->WorldToScreenPoint(view->gameObject()->transform().Position() + glm::vec3(0, 0.25f, 0));
+            const glm::vec3 p = camera->WorldToScreenPoint(
+                view->gameObject()->transform().Position() + glm::vec3(0, 0.25f, 0));
             front.emplace_back(view, glm::vec2(p));
         }
         ASSERT_FALSE(front.empty());
@@ -102,9 +105,11 @@ protected:
         const eng::Texture without = Picture();
         int shown = 0;
         for (auto& [view, at] : front) {
-            if (Difference(with, without, at) > 20.0) ++shown;
-            else ADD_FAILURE() << "item " << view->ItemID << " at " << view->itemPosInfo.ToString() << " does not show at ("
-                               << at.x << ", " << at.y << ")";
+            if (Difference(with, without, at) > 20.0)
+                ++shown;
+            else
+                ADD_FAILURE() << "item " << view->ItemID << " at " << view->itemPosInfo.ToString()
+                              << " does not show at (" << at.x << ", " << at.y << ")";
             view->gameObject()->SetActive(true);
         }
         EXPECT_EQ(shown, static_cast<int>(front.size())) << "picture: " << file;
@@ -114,6 +119,10 @@ protected:
     std::optional<eng::Texture> shot_;
 };
 
-TEST_F(LevelScreenshotTest, FirstLevelShowsEveryFrontItem) { CheckLevel(1, "level1"); }
+TEST_F(LevelScreenshotTest, FirstLevelShowsEveryFrontItem) {
+    CheckLevel(1, "level1");
+}
 
-TEST_F(LevelScreenshotTest, LargestCabinetShowsEveryFrontItem) { CheckLevel(LargestCabinetLevel(), "largest_cabinet"); }
+TEST_F(LevelScreenshotTest, LargestCabinetShowsEveryFrontItem) {
+    CheckLevel(LargestCabinetLevel(), "largest_cabinet");
+}
