@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -14,18 +16,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 TEST(DemoScreenshot, WritesAPortraitPictureOfTheScene) {
     const fs::path exe = eng::Paths::AssetRoot().parent_path() / "bin" / "tamblerox";
     if (!fs::exists(exe)) GTEST_SKIP() << exe << " is not built";
     const fs::path out = fs::temp_directory_path() / "tbx_demo_shot.png";
     fs::remove(out);
-    // Under the sanitizer build the child's leak report would include what the software GL driver
-    // keeps until exit; the GL tests in this program still run with leak checks.
-    const std::string command = "ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} '" + exe.string() +
+    // The child runs with the same leak checks as this program (the sanitizer build): what the
+    // GL driver keeps until exit is suppressed by scripts/lsan.supp, anything of ours fails.
+    const char* source = std::getenv("TBX_SOURCE");
+    const std::string suppressions =
+        source ? "suppressions=" + (fs::path(source) / "scripts" / "lsan.supp").string() : std::string();
+    const fs::path log = fs::temp_directory_path() / "tbx_demo_shot.log";
+    const std::string command = "LSAN_OPTIONS=\"${LSAN_OPTIONS:-" + suppressions +
+                                "}\" SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} '" + exe.string() +
                                 "' --demo --size 270x480 --screenshot '" + out.string() + "' --data-dir '" +
-                                (fs::temp_directory_path() / "tbx_demo_data").string() + "' > /dev/null 2>&1";
+                                (fs::temp_directory_path() / "tbx_demo_data").string() + "' > '" + log.string() +
+                                "' 2>&1";
     const int rc = std::system(command.c_str());
-    ASSERT_EQ(rc, 0) << command;
+    ASSERT_EQ(rc, 0) << command << "\n" << ReadAll(log);
     std::string error;
     const auto image = eng::Texture::Load(out, &error);
     ASSERT_TRUE(image) << error;

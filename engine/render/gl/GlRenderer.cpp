@@ -11,8 +11,32 @@
 #include "engine/core/Log.h"
 #include "engine/render/gl/GlShaders.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TBX_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TBX_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef TBX_LEAK_CHECKED
+#include <dlfcn.h>
+#endif
+
 namespace eng::gl {
 namespace {
+
+#ifdef TBX_LEAK_CHECKED
+// What the GL driver keeps until exit is reported by the leak checker, but the driver module is
+// unloaded before that (eglTerminate closes it), so its frames have no names and no suppression
+// in scripts/lsan.supp can match them. Sanitizer builds keep the module that holds the driver's
+// vendor string loaded for the rest of the process; other builds leave the driver alone.
+void KeepDriverLoadedForLeakReports() {
+    Dl_info info{};
+    const void* vendor = glGetString(GL_VENDOR);
+    if (vendor && dladdr(vendor, &info) != 0 && info.dli_fname)
+        (void)dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#endif
 
 struct MeshVertex {
     glm::vec3 position;
@@ -46,6 +70,9 @@ bool GlRenderer::Init(std::string* error) {
         if (error) *error = "OpenGL 3.3 or OpenGL ES 3.0 is needed; the context offers " + description_;
         return false;
     }
+#ifdef TBX_LEAK_CHECKED
+    KeepDriverLoadedForLeakReports();
+#endif
     const GlslDialect dialect = es ? GlslDialect::Es300 : GlslDialect::Desktop330;
     using S = GlShaderSources;
     // All four programs go to the driver before any result is asked for, so a driver with
