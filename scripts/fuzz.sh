@@ -12,7 +12,7 @@ for t in "${targets[@]}"; do
   corpus=$build/corpus/$name; mkdir -p "$corpus"
   seeds=tests/fuzz/corpus/${name#fuzz_}
   echo "fuzz: $name for ${seconds}s"
-  args=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0)
+  args=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 -artifact_prefix="$build/$name-")
   if [ -d "$seeds" ]; then "$t" "${args[@]}" "$corpus" "$seeds" >"$build/$name.log" 2>&1 || { tail -50 "$build/$name.log"; echo "fuzz: $name FAILED"; exit 1; }
   else "$t" "${args[@]}" "$corpus" >"$build/$name.log" 2>&1 || { tail -50 "$build/$name.log"; echo "fuzz: $name FAILED"; exit 1; }
   fi
