@@ -21,7 +21,7 @@ test: deps
 	@cmake --build build/ci -j $(JOBS)
 	@cd build/ci && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp ctest -j $(JOBS) --output-on-failure --timeout 600
-	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(or $(FUZZ_SECONDS),20)
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
 
 # The same suite without sanitizers, optimised (what players run).
 test-release: deps
@@ -30,6 +30,8 @@ test-release: deps
 	@cd build/tests-release && ctest -j $(JOBS) --output-on-failure --timeout 300
 
 FUZZ_SECONDS ?= 60
+# How long `make test` gives each fuzzer: enough to catch a regression on the seeds, short for CI.
+TEST_FUZZ_SECONDS ?= 20
 fuzz: deps
 	@$(CMAKE_CONFIGURE) fuzz >/dev/null
 	@cmake --build build/fuzz -j $(JOBS) --target fuzz_targets
