@@ -9,7 +9,6 @@
 #include "engine/core/Log.h"
 #include "engine/input/PointerEventData.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/Layers.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/BattleMgr.h"
@@ -84,13 +83,6 @@ LevelCtrlView::LevelCtrlView(eng::GameObject& instance, int id) : ID(id), root_(
         sum += go.transform().Position();
     }
     if (!boxAll.empty()) MidPos = sum / static_cast<float>(boxAll.size());
-    // Slot anchors answer "which slot is under this point" by their bounds alone; they must not
-    // take the presses meant for the items standing in them.
-    const int ignoreRaycast = eng::Layers::NameToLayer("Ignore Raycast");
-    for (const auto& box : boxAll)
-        for (const auto& anchor : box->ItemSetList)
-            if (eng::Transform* t = anchor.Get(); t && ignoreRaycast >= 0)
-                t->gameObject().SetLayer(ignoreRaycast);
     touchPlane = eng::Plane(glm::vec3(0.0f, -1.0f, 0.0f), glm::vec3(0.0f, kDragPlaneHeight, 0.0f));
 }
 

@@ -210,6 +210,9 @@ def pieces(kind, mesh, n):
 
 
 DRAWER_MAT = "Material/Drawer_Oak"
+# Slot anchors are found by their bounds alone; off the camera's ray casts they never take the
+# press meant for the item standing in them.
+ANCHOR_LAYER = "Ignore Raycast"
 
 
 def drawer_template():
@@ -217,7 +220,7 @@ def drawer_template():
     anchors = []
     for i in range(3):
         x = (i - 1) * SLOT_PITCH
-        anchors.append({"name": f"Pos{i}", "layer": "Event",
+        anchors.append({"name": f"Pos{i}", "layer": ANCHOR_LAYER,
                         "transform": {"position": local(x, 0.08, SLOT0_D)},
                         "components": [{"type": "BoxCollider", "isTrigger": True,
                                         "center": [0, 0, -0.3], "size": [SLOT_PITCH, 0.62, 0.9]}]})
@@ -254,7 +257,7 @@ def drawer_template():
                        {"type": "MeshRenderer", "material": DRAWER_MAT}],
         "children": [mesh_obj(f"handle{i}", f"Mesh/Scene/Handle{i}", DRAWER_MAT, pos=local(0, 0.17, TRAY_FRONT - 0.06))
                      for i in range(THEMES)] + [
-            {"name": "Pos0", "layer": "Event", "transform": {"position": local(0, 0.08, SLOT0_D)},
+            {"name": "Pos0", "layer": ANCHOR_LAYER, "transform": {"position": local(0, 0.08, SLOT0_D)},
              "components": [{"type": "BoxCollider", "isTrigger": True, "center": [0, 0, -0.3],
                              "size": [SLOT_PITCH, 0.62, 0.9]}]},
             {"name": "SoloItemUI", "transform": {"position": local(0.55, 0.3, TRAY_FRONT)}, "active": False,

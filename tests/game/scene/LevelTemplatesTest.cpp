@@ -2,7 +2,8 @@
 // "DrawerShowOne" per collector of every level that names it (Down levels included, their drawer
 // count coming from generation), and the cabinet's geometry as the player meets it: with the
 // camera where the floor view puts it, every front slot of every open drawer is on screen clear
-// of the HUD bands, the layer behind it too, and a finger over the slot drops into exactly it.
+// of the HUD bands, the layer behind it too, and a finger over the slot drops into exactly it;
+// the slot anchors stay out of the camera's ray casts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Template.h"
 #include "game/level/LevelInfoData.h"
 #include "game/scene/BoxCtrlView.h"
@@ -67,6 +69,40 @@ TEST_F(LevelTemplatesTest, EveryLevelFindsOneDrawerShowPerDrawerAndOneDrawerShow
         ++checked;
     }
     EXPECT_EQ(checked, static_cast<int>(RefLevelConfig::cacheMap.Count()));
+}
+
+// A slot anchor's collider covers the item standing in it; on a layer the camera's ray caster
+// sees, it would take the press meant for that item.
+TEST_F(LevelTemplatesTest, EverySlotAnchorIsOffTheRayCastsOnIgnoreRaycast) {
+    const int ignoreRaycast = eng::Layers::NameToLayer("Ignore Raycast");
+    const int event = eng::Layers::NameToLayer("Event");
+    ASSERT_EQ(ignoreRaycast, 2);
+    ASSERT_GE(event, 0);
+    for (const auto& [id, row] : RefLevelPrefabConfig::cacheMap) {
+        eng::GameObject* level = Instantiate(*row);
+        ASSERT_NE(level, nullptr);
+        for (std::size_t i = 0; i < level->ChildCount(); ++i) {
+            const eng::GameObject& drawer = level->GetChild(i);
+            const std::string& kind = drawer.Name();
+            if (kind != "DrawerShow" && kind != "DrawerShowOne" && kind != "Drawer") continue;
+            int anchors = 0;
+            for (const char* holderPath : {"Drawer/drawer", "Drawer/drawer2"}) {
+                const eng::GameObject* holder = drawer.Find(holderPath);
+                ASSERT_NE(holder, nullptr) << row->Name << " " << kind << " " << i << " " << holderPath;
+                for (std::size_t k = 0; k < holder->ChildCount(); ++k) {
+                    const eng::GameObject& anchor = holder->GetChild(k);
+                    if (anchor.Name().find("Pos") == std::string::npos) continue;
+                    ++anchors;
+                    const std::string where = row->Name + " " + kind + " " + std::to_string(i) +
+                                              " " + holderPath + "/" + anchor.Name();
+                    EXPECT_EQ(anchor.Layer(), ignoreRaycast) << where;
+                    EXPECT_NE(anchor.Layer(), event) << where;
+                }
+            }
+            EXPECT_GT(anchors, 0) << row->Name << " " << kind << " " << i << " has no slot anchors";
+        }
+        level->SetActive(false);
+    }
 }
 
 TEST_F(LevelTemplatesTest, EveryFrontSlotIsOnScreenAndTakesTheDropAimedAtIt) {
