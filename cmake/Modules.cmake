@@ -43,6 +43,6 @@ function(tbx_test_folder target folder)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} tbx_testsupport GTest::gtest GTest::gmock
     GTest::gtest_main tbx_warnings)
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TBX_ASSETS=${PROJECT_BINARY_DIR}/assets;TBX_SOURCE=${PROJECT_SOURCE_DIR}")
+  # Where the sources and built assets are comes from the shared test main (tests/support).
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
 endfunction()
