@@ -146,6 +146,9 @@ void Canvas::PlaceRoot(glm::vec2 screen) {
     rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rect->SetPivot({0.5f, 0.5f});
     rect->SetSizeDelta(screen / scaleFactor_);
+    // Rectangles re-parented or resized since the last pass follow their anchors before anything
+    // is drawn or hit.
+    rect->LayoutChildren();
 
     glm::vec3 position{screen * 0.5f, 0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -2,8 +2,6 @@
 #include "engine/ui/RectTransform.h"
 
 #include <cmath>
-#include <utility>
-#include <vector>
 
 #include "engine/scene/GameObject.h"
 
@@ -21,8 +19,9 @@ void RectTransform::EnsureApplied() const {
     if (!pending_) return;
     // Before the object carries this transform there is no parent to anchor against.
     if (&gameObject().transform() != this) return;
+    // Siblings already placed catch up with the parent's rectangle before this one joins them.
+    if (auto* parent = Of(Parent())) parent->EnsureLaidOut();
     pending_ = false;
-    if (auto* parent = Of(Parent())) parent->EnsureApplied();
     auto* self = const_cast<RectTransform*>(this);
     self->anchorMin_ = desc_.anchorMin;
     self->anchorMax_ = desc_.anchorMax;
@@ -38,7 +37,10 @@ Rect RectTransform::ParentRect() const {
 }
 
 glm::vec2 RectTransform::AnchorReference() const {
-    const Rect p = ParentRect();
+    return AnchorReferenceIn(ParentRect());
+}
+
+glm::vec2 RectTransform::AnchorReferenceIn(const Rect& p) const {
     const glm::vec2 size{p.width, p.height};
     return glm::vec2{p.x, p.y} + size * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
 }
@@ -62,6 +64,7 @@ glm::vec2 RectTransform::SizeDelta() const {
 
 glm::vec2 RectTransform::AnchoredPosition() const {
     EnsureApplied();
+    if (auto* parent = Of(Parent())) parent->EnsureLaidOut();
     return glm::vec2(LocalPosition()) - AnchorReference();
 }
 
@@ -77,27 +80,61 @@ Rect RectTransform::GetRect() const {
 }
 
 namespace {
-// Child rectangles with their anchored positions, parents before children.
-void Snapshot(const Transform& parent, std::vector<std::pair<RectTransform*, glm::vec2>>& out) {
-    for (std::size_t i = 0; i < parent.ChildCount(); ++i) {
-        auto* child = RectTransform::Of(&parent.GetChild(i));
-        if (!child) continue;
-        out.emplace_back(child, child->AnchoredPosition());
-        Snapshot(*child, out);
+bool SameRect(const Rect& a, const Rect& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+// Lays out the rectangles below `node`, looking through plain transforms in between.
+void LayoutBelow(Transform& node) {
+    for (std::size_t i = 0; i < node.ChildCount(); ++i) {
+        Transform& child = node.GetChild(i);
+        if (auto* rect = RectTransform::Of(&child))
+            rect->LayoutChildren();
+        else
+            LayoutBelow(child);
     }
 }
 }  // namespace
 
+void RectTransform::EnsureLaidOut() const {
+    EnsureApplied();
+    const Rect now = GetRect();
+    if (hasLaidOut_ && SameRect(now, laidOut_)) return;
+    const bool first = !hasLaidOut_;
+    const Rect before = laidOut_;
+    // Recorded first: moving a child below may read its anchored position, which lands here.
+    laidOut_ = now;
+    hasLaidOut_ = true;
+    // Children placed before anything was recorded were placed against the rectangle as it is.
+    if (first) return;
+    for (std::size_t i = 0; i < ChildCount(); ++i) {
+        auto* child = Of(&GetChild(i));
+        // A child still to be applied places itself against the rectangle as it is then.
+        if (!child || child->pending_) continue;
+        // Only the reference moves: whatever code or tweens did to the local position since
+        // stays part of the anchored position.
+        const glm::vec2 shift = child->AnchorReferenceIn(now) - child->AnchorReferenceIn(before);
+        if (shift == glm::vec2(0.0f)) continue;
+        const glm::vec3& at = child->LocalPosition();
+        child->SetLocalPosition({glm::vec2(at) + shift, at.z});
+    }
+}
+
+void RectTransform::LayoutChildren() {
+    EnsureLaidOut();
+    LayoutBelow(*this);
+}
+
 template <class F>
 void RectTransform::ChangeRect(F&& change) {
     EnsureApplied();
+    // Settle everything against the rectangle as it is, so the change alone moves the children.
+    LayoutChildren();
     const glm::vec2 own = AnchoredPosition();
-    std::vector<std::pair<RectTransform*, glm::vec2>> kept;
-    Snapshot(*this, kept);
     change();
     SetLocalPosition({AnchorReference() + own, LocalPosition().z});
     // Sizes that follow ours through stretched anchors changed with it; positions are re-derived.
-    for (auto& [child, position] : kept) child->SetAnchoredPosition(position);
+    LayoutChildren();
 }
 
 void RectTransform::SetAnchorMin(glm::vec2 anchor) {
@@ -131,6 +168,7 @@ void RectTransform::SetSize(glm::vec2 size) {
 
 void RectTransform::SetAnchoredPosition(glm::vec2 position) {
     EnsureApplied();
+    if (auto* parent = Of(Parent())) parent->EnsureLaidOut();
     const glm::vec2 at = AnchorReference() + position;
     if (glm::vec2(LocalPosition()) == at) return;
     SetLocalPosition({at, LocalPosition().z});

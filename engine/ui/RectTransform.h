@@ -1,6 +1,8 @@
 // The UI's transform: a rectangle placed by anchors in its parent's rectangle, a pivot, an
 // anchored position and a size delta. Local position stays the stored placement (tweens and
 // Transform code move it as usual); the anchored position is read from it, so both views agree.
+// Each rectangle remembers the rectangle its children were laid out against, so they follow
+// their anchors whenever it changes, whatever changed it.
 // Relies on eng::Transform; screen conversions go through eng::Camera (nullptr = overlay).
 #pragma once
 
@@ -52,6 +54,12 @@ public:
     // The size delta that gives this rectangle `size` with the current anchors.
     void SetSize(glm::vec2 size);
 
+    // Re-places the child rectangles, all the way down, of every rectangle whose own rectangle
+    // changed since its children were last laid out (a parent resized, a re-parent, the screen),
+    // keeping their anchored positions and size deltas. Canvases run it before each draw and hit
+    // test; reading or setting a child's anchored position lays out its parent first.
+    void LayoutChildren();
+
     // The rectangle in local units: x, y of the bottom-left corner relative to the pivot.
     Rect GetRect() const;
     glm::vec2 Size() const;
@@ -84,6 +92,10 @@ protected:
 private:
     void EnsureApplied() const;
     glm::vec2 AnchorReference() const;
+    // The anchor reference point in the parent rectangle `parent`.
+    glm::vec2 AnchorReferenceIn(const Rect& parent) const;
+    // Moves the direct children by how far their anchor references moved since the last layout.
+    void EnsureLaidOut() const;
     // Runs `change` and keeps the anchored positions of the child rectangles.
     template <class F>
     void ChangeRect(F&& change);
@@ -94,6 +106,9 @@ private:
     glm::vec2 sizeDelta_{100.0f, 100.0f};
     mutable bool pending_ = false;
     mutable RectTransformDesc desc_;
+    // The rectangle the children were last placed against; none until the first placement.
+    mutable Rect laidOut_{};
+    mutable bool hasLaidOut_ = false;
 };
 
 }  // namespace eng
