@@ -23,6 +23,7 @@
 #include "game/scene/BasePassEventTriggerSend.h"
 #include "game/scene/FloorCtrlView.h"
 #include "game/scene/Launch.h"
+#include "game/util/LangProxy.h"
 #include "game/scene/LevelSceneHooks.h"
 #include "game/scene/LoadMgr.h"
 #include "game/scene/SceneComponents.h"
@@ -53,6 +54,7 @@ void GameBoot::RegisterComponents() {
     eng::RegisterCameraComponent();
     eng::RegisterRenderComponents();
     eng::RegisterUIComponents();
+    RegisterUtilComponents();
     RegisterWindowComponents();
     RegisterWindow<MainWindow>();
     RegisterWindow<TopWindow>();

@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "game/core/LogTool.h"
+#include "game/util/EMath.h"
 #include "game/util/LocalAssetMgr.h"
 
 UIRootTwoD* UIRootTwoD::Instance() {
@@ -47,6 +48,8 @@ void UIRootTwoD::Awake() {
     modalCanvas = canvasOf("ModalPanel");
     tipCanvas = canvasOf("TipsPanel");
     systemCanvas = canvasOf("SystemPanel");
+    // World points shown on the interface (the finger guide) land on the system canvas.
+    EMath::SetSystemCanvas(systemCanvas ? &systemCanvas->transform() : nullptr);
     eng::GameObject* camera = gameObject().Find("UICamera");
     UICamera = camera ? camera->GetComponent<eng::Camera>() : nullptr;
     if (!UICamera) LogTool::ErrLog(*this, "no Camera at \"UICamera\" under " + gameObject().Name());
