@@ -80,12 +80,14 @@ struct PassCase {
 TEST_F(RectRelayoutTest, AWindowBuiltWithoutParentFollowsTheCanvasItIsMovedUnder) {
     const PassCase cases[] = {
         {"hit test refresh", [](Canvas& c, RectTransform&) { c.Refresh(); }},
-        {"draw", [](Canvas&, RectTransform&) {
+        {"draw",
+         [](Canvas&, RectTransform&) {
              UIDrawList list;
              Canvas::BuildAll(list, Camera::ScreenSize());
          }},
         {"explicit pass on the window", [](Canvas&, RectTransform& w) { w.LayoutChildren(); }},
-        {"reading a child", [](Canvas&, RectTransform& w) {
+        {"reading a child",
+         [](Canvas&, RectTransform& w) {
              (void)RectTransform::Of(&w.GetChild(0))->AnchoredPosition();
              (void)RectTransform::Of(&w.GetChild(1))->AnchoredPosition();
          }},
@@ -151,9 +153,15 @@ struct ResizeCase {
 
 TEST_F(RectRelayoutTest, AChildMovedByCodeKeepsItsMovedAnchoredPositionWhenItsParentResizes) {
     const ResizeCase cases[] = {
-        {"its own size", [](RectTransform&, RectTransform& p) { p.SetSizeDelta({-100, -200}); },
+        {"its own size",
+         [](RectTransform&, RectTransform& p) {
+             p.SetSizeDelta({-100, -200});
+         },
          {300, 300}},
-        {"its parent's size", [](RectTransform& g, RectTransform&) { g.SetSize({600, 800}); },
+        {"its parent's size",
+         [](RectTransform& g, RectTransform&) {
+             g.SetSize({600, 800});
+         },
          {600, 800}},
         {"re-parented into a larger rectangle",
          [](RectTransform& g, RectTransform& p) {
