@@ -98,7 +98,10 @@ void LayoutBelow(Transform& node) {
 
 void RectTransform::EnsureLaidOut() const {
     EnsureApplied();
-    const Rect now = GetRect();
+    LayOutAgainst(GetRect());
+}
+
+void RectTransform::LayOutAgainst(const Rect& now) const {
     if (hasLaidOut_ && SameRect(now, laidOut_)) return;
     const bool first = !hasLaidOut_;
     const Rect before = laidOut_;
@@ -121,8 +124,26 @@ void RectTransform::EnsureLaidOut() const {
 }
 
 void RectTransform::LayoutChildren() {
-    EnsureLaidOut();
-    LayoutBelow(*this);
+    EnsureApplied();
+    LayOutTree(GetRect());
+}
+
+void RectTransform::LayOutTree(const Rect& own) {
+    LayOutAgainst(own);
+    // Walking down, each child's rectangle follows from ours without climbing back up.
+    for (std::size_t i = 0; i < ChildCount(); ++i) {
+        Transform& node = GetChild(i);
+        auto* child = Of(&node);
+        if (!child) {
+            LayoutBelow(node);
+            continue;
+        }
+        child->EnsureApplied();
+        const glm::vec2 size =
+            glm::vec2{own.width, own.height} * (child->anchorMax_ - child->anchorMin_) +
+            child->sizeDelta_;
+        child->LayOutTree({-child->pivot_.x * size.x, -child->pivot_.y * size.y, size.x, size.y});
+    }
 }
 
 template <class F>

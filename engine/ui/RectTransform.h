@@ -96,6 +96,10 @@ private:
     glm::vec2 AnchorReferenceIn(const Rect& parent) const;
     // Moves the direct children by how far their anchor references moved since the last layout.
     void EnsureLaidOut() const;
+    // The same, given this rectangle's GetRect() as `now`.
+    void LayOutAgainst(const Rect& now) const;
+    // LayoutChildren with this rectangle's GetRect() known, for the walk down.
+    void LayOutTree(const Rect& own);
     // Runs `change` and keeps the anchored positions of the child rectangles.
     template <class F>
     void ChangeRect(F&& change);
