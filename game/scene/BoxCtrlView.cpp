@@ -21,20 +21,6 @@ namespace {
 constexpr std::array<std::string_view, 4> kPressTargets = {
     "Drawer/drawer/Lock", "Drawer/drawer/Coins", "Drawer/drawer/Stars", "Drawer/drawer/PropUI"};
 
-std::string_view PropIcon(PropState state) {
-    switch (state) {
-        case PropState::Clear:
-            return "icon_hammer";
-        case PropState::Change:
-            return "icon_wand";
-        case PropState::Freezing:
-            return "icon_snow";
-        case PropState::SortAll:
-            return "icon_refresh";
-    }
-    return "icon_hammer";
-}
-
 glm::vec3 CameraPosition() {
     eng::Camera* c = eng::Camera::Main();
     return c ? c->Position() : glm::vec3(0.0f, 10.0f, -10.0f);
@@ -217,7 +203,7 @@ void BoxCtrlView::ShowSpecial(CurrencyType type) {
 
 void BoxCtrlView::ShowSpecial(PropState state) {
     if (eng::Image* img = imgProp.Get())
-        img->SetSprite(LocalAssetMgr::Instance().Load_UISprite("UI", PropIcon(state)));
+        img->SetSprite(LocalAssetMgr::Instance().Load_UISprite("UI", PropIconSprite(state)));
     SetActive(transProp, true);
 }
 

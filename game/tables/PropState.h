@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "game/tables/RefEnum.h"
 
@@ -17,3 +18,14 @@ struct RefEnumTraits<PropState> {
         {"SortAll", PropState::SortAll},
     }};
 };
+
+// The prop's icon in the "UI" atlas, as the drawer reward and the main window show it.
+constexpr std::string_view PropIconSprite(PropState state) {
+    switch (state) {
+        case PropState::Clear: return "icon_hammer";
+        case PropState::Change: return "icon_wand";
+        case PropState::Freezing: return "icon_snow";
+        case PropState::SortAll: return "icon_refresh";
+    }
+    return "icon_hammer";
+}

@@ -35,20 +35,6 @@ constexpr int kFreezeHoldSeconds = 9;
 // The sort-all button's own sorting while it is raised above the dead-end tip.
 constexpr int kRaisedSortingOrder = 5;
 
-const char* PropSprite(PropState prop) {
-    switch (prop) {
-        case PropState::Clear:
-            return "icon_hammer";
-        case PropState::Change:
-            return "icon_wand";
-        case PropState::Freezing:
-            return "icon_snow";
-        case PropState::SortAll:
-            return "icon_refresh";
-    }
-    return nullptr;
-}
-
 template <class T>
 void SetShown(const WindowCtrl<T>& control, bool shown) {
     control.Do([shown](T& c) {
@@ -448,13 +434,10 @@ void MainWindow::ShowPropFlyEffect(const glm::vec3& pos, PropState propState) {
     eng::GameObject* fly = ObjectPool::Instance().Get("UI", "PropUI", &transform(), false);
     if (!fly) return;
     glm::vec3 target(0.0f);
-    if (const char* sprite = PropSprite(propState)) {
-        if (eng::GameObject* image = fly->Find("Image"))
-            if (auto* img = image->GetComponent<eng::Image>())
-                img->SetSprite(LocalAssetMgr::Instance().Load_UISprite("UI", sprite));
-        ControlsOf(propState).button->Do(
-            [&](eng::Button& b) { target = b.transform().Position(); });
-    }
+    if (eng::GameObject* image = fly->Find("Image"))
+        if (auto* img = image->GetComponent<eng::Image>())
+            img->SetSprite(LocalAssetMgr::Instance().Load_UISprite("UI", PropIconSprite(propState)));
+    ControlsOf(propState).button->Do([&](eng::Button& b) { target = b.transform().Position(); });
     eng::Transform& t = fly->transform();
     t.SetLocalPosition(glm::vec3(local, 0.0f));
     eng::WeakRef<eng::GameObject> ref(fly);
