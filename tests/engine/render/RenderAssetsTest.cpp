@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,7 +18,8 @@ namespace fs = std::filesystem;
 class RenderAssets : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("tbx_render_assets_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        // One folder per process: ctest runs the cases of this fixture side by side.
+        root = fs::temp_directory_path() / ("tbx_render_assets_" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root);
     }
