@@ -193,24 +193,32 @@ void RenderPlan::BuildBillboards(const RenderFrame& frame) {
 
 void RenderPlan::BuildUI(const RenderFrame& frame) {
     const Texture* white = Texture::White().get();
+    auto startBatch = [&](bool world) {
+        UIBatch batch;
+        batch.firstQuad = static_cast<std::uint32_t>(uiVertices.size() / 4);
+        batch.world = world;
+        uiBatches.push_back(batch);
+    };
     for (const auto* canvas : frame.ui.SortedCanvases())
         for (const UIQuad& q : canvas->quads) {
             if (q.clip.x >= q.clip.z || q.clip.y >= q.clip.w) continue;
             const Texture* tex = q.texture ? q.texture.get() : white;
-            if (uiBatches.empty()) uiBatches.push_back({{}, 0, static_cast<std::uint32_t>(uiVertices.size() / 4), 0});
+            // World and screen quads never share a batch: they draw in different passes.
+            if (uiBatches.empty() || uiBatches.back().world != canvas->world) startBatch(canvas->world);
             UIBatch* batch = &uiBatches.back();
             int slot = -1;
             for (int i = 0; i < batch->textureCount; ++i)
                 if (batch->textures[i] == tex) slot = i;
             if (slot < 0 && batch->textureCount == kUITextureSlots) {
-                uiBatches.push_back({{}, 0, static_cast<std::uint32_t>(uiVertices.size() / 4), 0});
+                startBatch(canvas->world);
                 batch = &uiBatches.back();
             }
             if (slot < 0) {
                 slot = batch->textureCount++;
                 batch->textures[slot] = tex;
             }
-            for (const UIVertex& v : q.v) uiVertices.push_back({v.position, v.uv, v.color, q.clip, float(slot)});
+            for (const UIVertex& v : q.v)
+                uiVertices.push_back({v.position, v.uv, v.color, q.clip, float(slot), {v.depth, v.w}});
             ++batch->quadCount;
         }
 }

@@ -1,6 +1,6 @@
 // Turns a RenderFrame into the draws a backend issues: opaque meshes instanced per (mesh, material
 // without "_Color", winding), transparent meshes back to front, billboards expanded to camera-facing
-// quads, UI quads batched by up to kUITextureSlots textures. Every backend draws from the same
+// quads, UI quads batched by up to kUITextureSlots textures (world canvases' apart from the screen's). Every backend draws from the same
 // plan, so the null renderer's counts are the GL renderer's counts.
 #pragma once
 
@@ -36,6 +36,7 @@ struct UIBatchVertex {
     glm::vec4 color;
     glm::vec4 clip;
     float textureSlot;
+    glm::vec2 depthW;  // normalised device depth and clip w (0, 1 on screen canvases)
 };
 
 struct UIBatch {
@@ -43,6 +44,7 @@ struct UIBatch {
     int textureCount = 0;
     std::uint32_t firstQuad = 0;
     std::uint32_t quadCount = 0;
+    bool world = false;  // from world canvases: drawn after the opaque scene, depth-tested
 };
 
 struct BillboardVertex {
@@ -79,7 +81,7 @@ public:
     std::vector<BillboardVertex> billboardVertices;  // four per quad
     std::vector<BillboardDraw> billboardDraws;       // back to front
     std::vector<UIBatchVertex> uiVertices;           // four per quad: bl, br, tr, tl
-    std::vector<UIBatch> uiBatches;                  // in paint order
+    std::vector<UIBatch> uiBatches;                  // in paint order, world canvases' batches first
     bool shadows = false;
     glm::mat4 lightViewProjection{1.0f};  // world to the shadow map's clip space
     RenderStats stats;

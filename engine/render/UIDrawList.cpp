@@ -6,7 +6,17 @@
 namespace eng {
 
 void UIDrawList::BeginCanvas(int sortingOrder) {
-    canvases_.push_back(Canvas{sortingOrder, {}});
+    Canvas canvas;
+    canvas.sortingOrder = sortingOrder;
+    canvases_.push_back(std::move(canvas));
+    clip_ = kNoClip;
+}
+
+void UIDrawList::BeginWorldCanvas(float distance) {
+    Canvas canvas;
+    canvas.world = true;
+    canvas.distance = distance;
+    canvases_.push_back(std::move(canvas));
     clip_ = kNoClip;
 }
 
@@ -45,7 +55,11 @@ std::vector<const UIDrawList::Canvas*> UIDrawList::SortedCanvases() const {
     std::vector<const Canvas*> sorted;
     for (const auto& c : canvases_) sorted.push_back(&c);
     std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+                     [](const Canvas* a, const Canvas* b) {
+                         if (a->world != b->world) return a->world;
+                         if (a->world) return a->distance > b->distance;
+                         return a->sortingOrder < b->sortingOrder;
+                     });
     return sorted;
 }
 

@@ -1,6 +1,8 @@
 // What the UI draws in one frame: canvases in sorting order, each a list of textured, coloured,
 // clipped quads in the order they are painted. The ui module fills it; renderers batch it.
-// Positions are framebuffer pixels with the origin at the bottom-left and y up.
+// Positions are framebuffer pixels with the origin at the bottom-left and y up. Canvases placed in
+// the world also carry each vertex's depth and clip w, so they are depth-tested against the scene
+// and their textures stay right in perspective.
 #pragma once
 
 #include <array>
@@ -18,6 +20,8 @@ struct UIVertex {
     glm::vec2 position{0.0f};
     glm::vec2 uv{0.0f};  // v = 0 at the top row of the texture
     glm::vec4 color{1.0f};
+    float depth = 0.0f;  // normalised device depth, -1 (near) .. 1 (far); world canvases only
+    float w = 1.0f;      // clip-space w of the projected point; 1 on screen canvases
 };
 
 // A clip rectangle: min x, min y, max x, max y in pixels. kNoClip lets everything through.
@@ -36,11 +40,16 @@ public:
     struct Canvas {
         int sortingOrder = 0;
         std::vector<UIQuad> quads;
+        // Drawn after the opaque scene, depth-tested against it, instead of over everything.
+        bool world = false;
+        float distance = 0.0f;  // from the camera, for the far-to-near order of world canvases
     };
 
     // Starts a canvas; quads go into it until the next BeginCanvas. Canvases with equal sorting
     // order keep the order in which they began. The clip resets to none.
     void BeginCanvas(int sortingOrder);
+    // Starts a canvas placed in the world, `distance` from the camera.
+    void BeginWorldCanvas(float distance);
     // Quads added after this are clipped to `rect` (intersected with nothing; set kNoClip to end).
     void SetClip(const glm::vec4& rect) { clip_ = rect; }
     const glm::vec4& Clip() const { return clip_; }
@@ -56,7 +65,8 @@ public:
     bool Empty() const;
     std::size_t QuadCount() const;
     const std::vector<Canvas>& Canvases() const { return canvases_; }
-    // Canvases sorted by sorting order, stable.
+    // Canvases in paint order: world canvases far to near, then the screen canvases by sorting
+    // order; both stable.
     std::vector<const Canvas*> SortedCanvases() const;
 
 private:

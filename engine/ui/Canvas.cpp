@@ -59,6 +59,10 @@ struct Canvas::Walk {
     Canvas* sorting = nullptr;
     Canvas* owner = nullptr;
     const Camera* camera = nullptr;
+    // World canvases: world to clip space and the camera's pixel rectangle.
+    bool world = false;
+    glm::mat4 viewProjection{1.0f};
+    Rect pixels{};
     UIDrawList* out = nullptr;
     int* depth = nullptr;
     CanvasGroup::Effect group;
@@ -87,11 +91,30 @@ void Canvas::OnEnable() {
         slot->registration = UIDrawSources::Register(slot->source);
         DrawSource() = std::move(slot);
     }
-    if (IsRootCanvas()) PlaceRoot(glm::vec2(Camera::ScreenSize()));
+    Settle();
 }
 
 void Canvas::Update(float) {
-    if (IsRootCanvas()) PlaceRoot(glm::vec2(Camera::ScreenSize()));
+    Settle();
+}
+
+void Canvas::Settle() {
+    if (IsRootCanvas())
+        PlaceRoot(glm::vec2(Camera::ScreenSize()));
+    else if (tookScreen_)
+        RestoreOwnPlacement();
+}
+
+void Canvas::RestoreOwnPlacement() {
+    tookScreen_ = false;
+    auto* rect = RectTransform::Of(&transform());
+    if (!rect) return;
+    rect->SetAnchors(own_.anchorMin, own_.anchorMax);
+    rect->SetPivot(own_.pivot);
+    rect->SetSizeDelta(own_.sizeDelta);
+    rect->SetAnchoredPosition(own_.anchoredPosition);
+    const glm::vec3 at = rect->LocalPosition();
+    rect->SetLocal({at.x, at.y, own_.z}, own_.rotation, own_.scale);
 }
 
 void Canvas::OnDisable() {
@@ -129,9 +152,14 @@ int Canvas::EffectiveSortingOrder() {
 
 Camera* Canvas::EventCamera() {
     Canvas* root = RootCanvas();
-    if (root->desc_.renderMode != RenderMode::ScreenSpaceCamera) return nullptr;
+    if (root->desc_.renderMode == RenderMode::ScreenSpaceOverlay) return nullptr;
     Camera* camera = root->desc_.worldCamera.Get();
-    return camera && camera->IsActiveAndEnabled() ? camera : nullptr;
+    if (camera && camera->IsActiveAndEnabled()) return camera;
+    return root->desc_.renderMode == RenderMode::WorldSpace ? Camera::Main() : nullptr;
+}
+
+bool Canvas::IsWorldSpace() {
+    return RootCanvas()->desc_.renderMode == RenderMode::WorldSpace;
 }
 
 float Canvas::ScaleFactor() {
@@ -139,10 +167,29 @@ float Canvas::ScaleFactor() {
 }
 
 void Canvas::PlaceRoot(glm::vec2 screen) {
+    auto* rect = RectTransform::Of(&transform());
+    if (desc_.renderMode == RenderMode::WorldSpace) {
+        // Its rectangle and transform are its own; only the children follow it.
+        scaleFactor_ = 1.0f;
+        if (tookScreen_) RestoreOwnPlacement();
+        if (rect) rect->LayoutChildren();
+        return;
+    }
     auto* scaler = gameObject().GetComponent<CanvasScaler>();
     scaleFactor_ = scaler && scaler->IsEnabled() ? scaler->ScaleFactor(screen) : 1.0f;
-    auto* rect = RectTransform::Of(&transform());
     if (!rect) return;
+    if (!tookScreen_) {
+        // Kept for the day it lands below another canvas.
+        own_.anchorMin = rect->AnchorMin();
+        own_.anchorMax = rect->AnchorMax();
+        own_.pivot = rect->Pivot();
+        own_.sizeDelta = rect->SizeDelta();
+        own_.anchoredPosition = rect->AnchoredPosition();
+        own_.z = rect->LocalPosition().z;
+        own_.rotation = rect->LocalRotation();
+        own_.scale = rect->LocalScale();
+        tookScreen_ = true;
+    }
     rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rect->SetPivot({0.5f, 0.5f});
     rect->SetSizeDelta(screen / scaleFactor_);
@@ -194,7 +241,9 @@ void Canvas::Refresh() {
 }
 
 void Canvas::Rebuild(glm::ivec2 screen, UIDrawList* out) {
-    RootCanvas()->PlaceRoot(glm::vec2(screen));
+    Canvas* root = RootCanvas();
+    if (root != this && tookScreen_) RestoreOwnPlacement();
+    root->PlaceRoot(glm::vec2(screen));
     Canvas* sorting = SortingCanvas();
     Walk walk;
     int depth = 0;
@@ -203,6 +252,13 @@ void Canvas::Rebuild(glm::ivec2 screen, UIDrawList* out) {
     walk.camera = EventCamera();
     walk.out = out;
     walk.depth = &depth;
+    walk.world = root->desc_.renderMode == RenderMode::WorldSpace;
+    if (walk.world) {
+        sorting->graphics_.clear();
+        if (!walk.camera) return;  // nothing to be seen through: neither drawn nor hit
+        walk.viewProjection = walk.camera->ProjectionMatrix() * walk.camera->ViewMatrix();
+        walk.pixels = walk.camera->PixelRect();
+    }
     if (const GameObject* parent = sorting->gameObject().Parent()) {
         walk.group = CanvasGroup::Of(*parent);
         for (const GameObject* node = parent; node; node = node->Parent()) {
@@ -212,7 +268,16 @@ void Canvas::Rebuild(glm::ivec2 screen, UIDrawList* out) {
         }
     }
     sorting->graphics_.clear();
-    if (out) out->BeginCanvas(sorting->desc_.sortingOrder);
+    if (out && walk.world) {
+        glm::vec3 centre(0.0f);
+        if (const auto* rect = RectTransform::Of(&sorting->transform()))
+            for (const glm::vec3& corner : rect->GetWorldCorners()) centre += corner * 0.25f;
+        else
+            centre = sorting->transform().Position();
+        out->BeginWorldCanvas(glm::distance(centre, walk.camera->Position()));
+    } else if (out) {
+        out->BeginCanvas(sorting->desc_.sortingOrder);
+    }
     sorting->Visit(sorting->gameObject(), walk);
 }
 
@@ -225,6 +290,7 @@ void Canvas::Visit(GameObject& object, Walk& walk) {
             auto* canvas = static_cast<Canvas*>(component.get());
             if (!canvas->IsEnabled() || canvas == walk.sorting) continue;
             if (canvas->desc_.overrideSorting) return;  // draws on its own order
+            if (canvas->tookScreen_) canvas->RestoreOwnPlacement();
             here.owner = canvas;
             canvas->graphics_.clear();
         } else if (kind == UIComponentKind::RectMask && component->IsEnabled()) {
@@ -265,16 +331,35 @@ void Canvas::Emit(Graphic& graphic, Walk& walk) {
     if (color.a <= 0.0f) return;
 
     const glm::mat4& toWorld = rect->LocalToWorldMatrix();
-    auto toScreen = [&](glm::vec2 local) {
-        return RectTransform::WorldToScreenPoint(walk.camera,
-                                                 glm::vec3(toWorld * glm::vec4(local, 0.0f, 1.0f)));
+    // World canvases keep depth and w for the depth test and perspective; false when the point
+    // lies on or behind the camera's plane, where it has no place on the screen.
+    const glm::mat4 toClip = walk.viewProjection * toWorld;
+    auto project = [&](UIVertex& v) {
+        if (!walk.world) {
+            v.position = RectTransform::WorldToScreenPoint(
+                walk.camera, glm::vec3(toWorld * glm::vec4(v.position, 0.0f, 1.0f)));
+            return true;
+        }
+        const glm::vec4 clip = toClip * glm::vec4(v.position, 0.0f, 1.0f);
+        if (clip.w <= 1e-5f) return false;
+        const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+        v.position = {walk.pixels.x + (ndc.x * 0.5f + 0.5f) * walk.pixels.width,
+                      walk.pixels.y + (ndc.y * 0.5f + 0.5f) * walk.pixels.height};
+        v.depth = ndc.z;
+        v.w = clip.w;
+        return true;
     };
-    const float pixelsPerUnit = glm::length(toScreen({1.0f, 0.0f}) - toScreen({0.0f, 0.0f}));
+    UIVertex origin, unit;
+    unit.position = {1.0f, 0.0f};
+    const bool seen = project(origin) && project(unit);
+    const float pixelsPerUnit = seen ? glm::length(unit.position - origin.position) : 1.0f;
     scratch_.Clear();
     graphic.BuildGeometry(scratch_, rect->GetRect(), color, pixelsPerUnit);
     for (const auto& canvas : scratch_.Canvases()) {
         for (UIQuad quad : canvas.quads) {
-            for (UIVertex& v : quad.v) v.position = toScreen(v.position);
+            bool inFront = true;
+            for (UIVertex& v : quad.v) inFront = project(v) && inFront;
+            if (!inFront) continue;
             quad.clip = walk.clip;
             walk.out->AddQuad(std::move(quad));
         }

@@ -1,12 +1,15 @@
 // A canvas: the root of a tree of UI graphics that it lays out on the screen (overlay, or in
-// front of a camera), orders (hierarchy order gives each graphic its depth) and turns into draw
-// data for the renderer. A canvas inside another one belongs to its sorting unless it overrides
-// sorting; then it draws, and is hit-tested, on its own sorting order. Main thread only.
+// front of a camera) or in the world, orders (hierarchy order gives each graphic its depth) and
+// turns into draw data for the renderer. A canvas inside another one belongs to its sorting unless
+// it overrides sorting; then it draws, and is hit-tested, on its own sorting order. A canvas that
+// was a screen root and then lands below another canvas (templates instantiate before they are
+// parented) gets its own rectangle back. Main thread only.
 #pragma once
 
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/input/GraphicRaycaster.h"
 #include "engine/render/Camera.h"
@@ -23,6 +26,10 @@ class RectTransform;
 enum class RenderMode {
     ScreenSpaceOverlay,  // world units are pixels; no camera
     ScreenSpaceCamera,   // a plane facing the camera at planeDistance; overlay while no camera
+    // Its own rectangle, in its own units, placed in the world by its transform (the scale maps
+    // units to world units); seen through worldCamera, else the main camera, depth-tested
+    // against the scene. Its hits compete with 3D colliders by distance.
+    WorldSpace,
 };
 
 struct CanvasDesc {
@@ -56,16 +63,21 @@ public:
     Canvas* SortingCanvas();
     // The sorting order it draws and is hit-tested at.
     int EffectiveSortingOrder();
-    // The camera the canvas is seen through, or nullptr for overlay (its root's camera).
+    // The camera the canvas is seen through, or nullptr for overlay (its root's camera; for a
+    // world canvas without one, the main camera).
     Camera* EventCamera();
+    // Whether its root canvas is placed in the world.
+    bool IsWorldSpace();
     // Pixels per interface unit of the root canvas (its CanvasScaler, else 1) after the last
     // placement.
     float ScaleFactor();
 
-    // Places the root canvas for a `screen` of pixels (its rectangle becomes the interface frame)
-    // and walks the sorting canvas's tree: depth, clip, culling and group alpha for every active
+    // Places the root canvas for a `screen` of pixels (a screen canvas's rectangle becomes the
+    // interface frame; a world canvas keeps its own) and walks the sorting canvas's tree: depth, clip, culling and group alpha for every active
     // graphic, and each canvas's graphic list. With `out`, appends the draw data too (one
-    // UIDrawList canvas at EffectiveSortingOrder()). Ray casters and the renderer call it.
+    // UIDrawList canvas at EffectiveSortingOrder(), or a world one at its distance from the
+    // camera). A world canvas with no camera to be seen through draws and holds nothing. Ray
+    // casters and the renderer call it.
     void Rebuild(glm::ivec2 screen, UIDrawList* out = nullptr);
     // Rebuild at Camera::ScreenSize() without draw data (ray casters call it before hit tests).
     void Refresh();
@@ -91,12 +103,24 @@ protected:
 
 private:
     struct Walk;
+    // The rectangle a canvas had before it took the screen as a root.
+    struct OwnPlacement {
+        glm::vec2 anchorMin{0.5f}, anchorMax{0.5f}, pivot{0.5f}, sizeDelta{0.0f}, anchoredPosition{0.0f};
+        float z = 0.0f;
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+    };
     void PlaceRoot(glm::vec2 screen);
+    // Root: placed on the screen; below another canvas: its own rectangle back if it had been.
+    void Settle();
+    void RestoreOwnPlacement();
     void Visit(GameObject& object, Walk& walk);
     void Emit(Graphic& graphic, Walk& walk);
 
     CanvasDesc desc_;
     float scaleFactor_ = 1.0f;
+    bool tookScreen_ = false;
+    OwnPlacement own_;
     std::vector<WeakRef<Graphic>> graphics_;
     UIDrawList scratch_;
 };

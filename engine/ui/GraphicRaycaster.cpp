@@ -41,9 +41,16 @@ void GraphicRaycaster::CollectGraphics(std::vector<IRaycastGraphic*>& out) const
     canvas->AppendGraphics(out);
 }
 
+int GraphicRaycaster::SortOrderPriority() const {
+    Canvas* canvas = GetCanvas();
+    if (canvas && canvas->IsWorldSpace()) return kPhysicsPriority;
+    return BaseGraphicRaycaster::SortOrderPriority();
+}
+
 int GraphicRaycaster::SortingOrder() const {
     Canvas* canvas = GetCanvas();
-    return canvas ? canvas->EffectiveSortingOrder() : 0;
+    if (!canvas || canvas->IsWorldSpace()) return 0;
+    return canvas->EffectiveSortingOrder();
 }
 
 }  // namespace eng

@@ -73,7 +73,8 @@ void RegisterUIComponents(ComponentRegistry& registry) {
     registry.Register<Canvas, CanvasDesc>("Canvas")
         .Field("renderMode", &CanvasDesc::renderMode,
                EnumReader<RenderMode>{{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
-                                      {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera}})
+                                      {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera},
+                                      {"WorldSpace", RenderMode::WorldSpace}})
         .Field("worldCamera", &CanvasDesc::worldCamera)
         .Field("planeDistance", &CanvasDesc::planeDistance)
         .Field("sortingOrder", &CanvasDesc::sortingOrder)

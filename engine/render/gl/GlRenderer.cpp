@@ -112,6 +112,8 @@ bool GlRenderer::Init(std::string* error) {
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, uiStride, Offset(offsetof(UIBatchVertex, clip)));
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, uiStride, Offset(offsetof(UIBatchVertex, textureSlot)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, uiStride, Offset(offsetof(UIBatchVertex, depthW)));
 
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);
@@ -317,10 +319,13 @@ bool GlRenderer::Render(const RenderFrame& frame) {
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
 
+    UploadUI();
     DrawMeshes(frame, plan_.opaque, false);
+    // Interface panels in the world sit on opaque things and are hidden by those in front.
+    DrawUI(true);
     DrawMeshes(frame, plan_.transparent, true);
     DrawBillboards(frame);
-    DrawUI(frame);
+    DrawUI(false);
 
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
@@ -460,10 +465,17 @@ void GlRenderer::DrawBillboards(const RenderFrame& frame) {
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::DrawUI(const RenderFrame& frame) {
-    (void)frame;
+void GlRenderer::UploadUI() {
     if (plan_.uiBatches.empty()) return;
     EnsureQuadIndices(plan_.uiVertices.size() / 4);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(plan_.uiVertices.size() * sizeof(UIBatchVertex)), plan_.uiVertices.data(),
+                 GL_STREAM_DRAW);
+}
+
+void GlRenderer::DrawUI(bool world) {
+    const auto wanted = [world](const UIBatch& b) { return b.world == world; };
+    if (std::none_of(plan_.uiBatches.begin(), plan_.uiBatches.end(), wanted)) return;
     uiShader_.Use();
     glUniform2f(uiShader_.Uniform("uScreen"), float(lastSize_.x), float(lastSize_.y));
     for (int i = 0; i < kUITextureSlots; ++i) {
@@ -471,14 +483,22 @@ void GlRenderer::DrawUI(const RenderFrame& frame) {
         glUniform1i(uiShader_.Uniform(name.c_str()), i);
     }
     glBindVertexArray(uiVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(plan_.uiVertices.size() * sizeof(UIBatchVertex)), plan_.uiVertices.data(),
-                 GL_STREAM_DRAW);
-    glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (world) {
+        // Tested, never written: a panel's own layers paint in order, and the offset keeps a
+        // panel laid flat on a surface from flickering against it.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -4.0f);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     for (const auto& b : plan_.uiBatches) {
+        if (!wanted(b)) continue;
         for (int i = 0; i < kUITextureSlots; ++i) {
             glActiveTexture(GL_TEXTURE0 + i);
             glBindTexture(GL_TEXTURE_2D, TextureFor(i < b.textureCount ? b.textures[i] : nullptr));
@@ -487,6 +507,9 @@ void GlRenderer::DrawUI(const RenderFrame& frame) {
                        Offset(std::size_t(b.firstQuad) * 6 * sizeof(std::uint32_t)));
     }
     glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
 }
 

@@ -1,6 +1,7 @@
 // The OpenGL 3.3 core (and GLES 3.0) renderer: draws a RenderFrame's plan into the current
 // framebuffer: shadow depth pass, opaque meshes instanced, transparent meshes back to front,
-// billboards, then the UI canvases. Needs a current GL context (the platform's window makes one)
+// billboards, then the UI canvases. World-space canvases draw right after the opaque meshes,
+// depth-tested against them. Needs a current GL context (the platform's window makes one)
 // for its whole life. GPU copies of meshes and textures are cached by id and re-uploaded when the
 // CPU side's version moves; ones unused for a few hundred frames are freed.
 #pragma once
@@ -52,7 +53,10 @@ private:
     void DrawShadows();
     void DrawMeshes(const RenderFrame& frame, const std::vector<MeshBatch>& batches, bool transparent);
     void DrawBillboards(const RenderFrame& frame);
-    void DrawUI(const RenderFrame& frame);
+    // The frame's UI vertices into their buffer, once for both UI passes.
+    void UploadUI();
+    // The batches of world canvases (depth-tested against the scene) or of screen canvases.
+    void DrawUI(bool world);
     void SetFrontFace(bool mirrored);
     void Evict();
 

@@ -142,19 +142,21 @@ layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aClip;
 layout(location = 4) in float aSlot;
+layout(location = 5) in vec2 aDepthW;
 uniform vec2 uScreen;
 out vec2 vUV;
 out vec4 vColor;
 out vec4 vClip;
-out vec2 vPixel;
 flat out int vSlot;
 void main() {
     vUV = aUV;
     vColor = aColor;
     vClip = aClip;
-    vPixel = aPosition;
     vSlot = int(aSlot + 0.5);
-    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+    // Back to clip space with the projection's w, so textures and depth interpolate in
+    // perspective on world canvases (w is 1 on the screen).
+    float w = aDepthW.y;
+    gl_Position = vec4((aPosition / uScreen * 2.0 - 1.0) * w, aDepthW.x * w, w);
 }
 )glsl", __LINE__);
     return s;
@@ -165,7 +167,6 @@ const ShaderSource& GlShaderSources::UIFragment() {
 in vec2 vUV;
 in vec4 vColor;
 in vec4 vClip;
-in vec2 vPixel;
 flat in int vSlot;
 uniform sampler2D uTex0;
 uniform sampler2D uTex1;
@@ -173,7 +174,8 @@ uniform sampler2D uTex2;
 uniform sampler2D uTex3;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    if (vPixel.x < vClip.x || vPixel.y < vClip.y || vPixel.x > vClip.z || vPixel.y > vClip.w) discard;
+    vec2 pixel = gl_FragCoord.xy;
+    if (pixel.x < vClip.x || pixel.y < vClip.y || pixel.x > vClip.z || pixel.y > vClip.w) discard;
     vec4 t;
     if (vSlot == 0) t = texture(uTex0, vUV);
     else if (vSlot == 1) t = texture(uTex1, vUV);

@@ -108,6 +108,36 @@ TEST(RenderPlan, UIBatchesHoldUpToFourTexturesAndCanvasesSortStably) {
     EXPECT_EQ(plan.stats.uiQuads, 7);
 }
 
+TEST(RenderPlan, WorldCanvasesBatchApartFarToNearBeforeTheScreensCanvases) {
+    RenderFrame frame;
+    auto texture = std::make_shared<const Texture>(4, 4);
+    auto worldQuad = [&](float depth) {
+        UIQuad q;
+        for (UIVertex& v : q.v) {
+            v.depth = depth;
+            v.w = 3.0f;
+        }
+        q.texture = texture;
+        frame.ui.AddQuad(q);
+    };
+    frame.ui.BeginCanvas(-5);  // a low screen order still paints over every world canvas
+    frame.ui.AddRect({0, 0}, {1, 1}, glm::vec4(1), texture);
+    frame.ui.BeginWorldCanvas(2.0f);
+    worldQuad(0.2f);
+    frame.ui.BeginWorldCanvas(9.0f);
+    worldQuad(0.9f);
+    RenderPlan plan;
+    plan.Build(frame);
+    ASSERT_EQ(plan.uiBatches.size(), 2u);
+    EXPECT_TRUE(plan.uiBatches[0].world);
+    EXPECT_EQ(plan.uiBatches[0].quadCount, 2u);
+    EXPECT_FALSE(plan.uiBatches[1].world);  // same texture, yet its own batch
+    ASSERT_EQ(plan.uiVertices.size(), 12u);
+    EXPECT_EQ(plan.uiVertices[0].depthW, glm::vec2(0.9f, 3.0f));  // the far panel first
+    EXPECT_EQ(plan.uiVertices[4].depthW, glm::vec2(0.2f, 3.0f));
+    EXPECT_EQ(plan.uiVertices[8].depthW, glm::vec2(0.0f, 1.0f));
+}
+
 TEST(RenderPlan, BillboardsFaceTheCameraAndAlphaOnesSortBackToFront) {
     RenderFrame frame;
     frame.camera.position = {0, 0, 10};
