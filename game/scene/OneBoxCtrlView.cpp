@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "engine/ui/RectTransform.h"
+
 OneBoxCtrlView::OneBoxCtrlView(eng::GameObject& root) : BaseBoxCtrlView(root) {
     transF_ = transDrawerOne;
     ItemSetList = ChildrenNamed(transDrawerOne.Get(), "Pos");
@@ -22,8 +24,18 @@ void OneBoxCtrlView::LoadData(const OneBoxInfo& info) {
     SetActive(transDrawer, false);
     SetActive(transDrawerOne, true);
     if (eng::Transform* lines = transLines.Get())
-        for (std::size_t i = 0; i < lines->ChildCount(); ++i)
-            lines->GetChild(i).gameObject().SetActive(static_cast<int>(i) < maxCount);
+        for (std::size_t i = 0; i < lines->ChildCount(); ++i) {
+            eng::Transform& tick = lines->GetChild(i);
+            const bool shown = static_cast<int>(i) < maxCount;
+            tick.gameObject().SetActive(shown);
+            // One mark in the middle of each layer's share of the bar, so the fill reaches the
+            // k-th mark when k layers are left.
+            auto* rect = eng::RectTransform::Of(&tick);
+            if (!shown || !rect) continue;
+            const float at = (static_cast<float>(i) + 0.5f) / static_cast<float>(maxCount);
+            rect->SetAnchors({at, 0.5f}, {at, 0.5f});
+            rect->SetAnchoredPosition({0.0f, 0.0f});
+        }
     RefreshCount(maxCount);
     SetActive(transWall, true);
 }

@@ -12,7 +12,8 @@ class OneBoxCtrlView : public BaseBoxCtrlView {
 public:
     explicit OneBoxCtrlView(eng::GameObject& root);
 
-    // Binds the collector for one level: theme, tick marks for maxCount, count and wall.
+    // Binds the collector for one level: theme, tick marks for maxCount (spread along the bar, one
+    // per layer), count and wall.
     void LoadData(const OneBoxInfo& info);
     void ClearData() { Hide(); }
     // Count text, fill count / maxCount, panel shown while count > 0; open exactly when count != 0.

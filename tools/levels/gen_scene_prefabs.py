@@ -20,6 +20,8 @@ import math
 import os
 import sys
 
+from drawer_panels import collector_counter, lock_counter, prop_icon
+
 # ---- drawer geometry (natural frame: x right, u up, d depth into the cabinet) --------------------
 CELL_W, CELL_H, CELL_D = 2.0, 0.58, 1.4
 BOARD = 0.05
@@ -178,15 +180,6 @@ def mesh_obj(name, mesh, material, pos=None, rot=None, scale=None, active=True, 
     return o
 
 
-def rect(name, size, children=None, components=None, pos=(0, 0)):
-    o = {"name": name, "rect_transform": {"sizeDelta": list(size), "anchoredPosition": list(pos)}}
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
 def press_target(name, tag, size_nat, centre_nat, children=None, active=True):
     sx, su, sd = size_nat
     o = {"name": name, "tag": tag, "layer": "Event",
@@ -228,8 +221,7 @@ def drawer_template():
                for i in range(THEMES)]
     prop = press_target("PropUI", "Prop", (0.6, 0.5, 0.5), (0, 0.25, SLOT0_D), active=False, children=[
         mesh_obj("pedestal", "Mesh/Scene/PropPedestal", "Material/Gold", pos=[0, 0, 0.15]),
-        {"name": "prop", "children": [rect("Canvas", (100, 100), [
-            rect("icon", (90, 90), components=[{"type": "Image", "sprite": "Atlas/UI/icon_hammer"}])])]}])
+        prop_icon("icon_hammer")])
     drawer = {
         "name": "drawer", "transform": {"position": [0, CLOSE_Y, 0]},
         "components": [{"type": "MeshFilter", "mesh": "Mesh/Scene/Tray"},
@@ -249,8 +241,6 @@ def drawer_template():
                       "colorOverLifetime": [[0, 1, 1, 1, 0], [0.3, 1, 1, 1, 1], [1, 1, 1, 1, 0]]},
                      "FX_Tip", pos=local(0, 0.35, SLOT0_D)),
         ]}
-    ticks = [rect(f"tick{i}", (6, 24), components=[{"type": "Image", "color": "#ffffff"}],
-                  pos=(-60 + i * 24, 0)) for i in range(ticks_count())]
     drawer2 = {
         "name": "drawer2", "transform": {"position": [0, CLOSE_Y, 0]}, "active": False,
         "components": [{"type": "MeshFilter", "mesh": "Mesh/Scene/Tray2"},
@@ -260,14 +250,8 @@ def drawer_template():
             {"name": "Pos0", "layer": ANCHOR_LAYER, "transform": {"position": local(0, 0.08, SLOT0_D)},
              "components": [{"type": "BoxCollider", "isTrigger": True, "center": [0, 0, -0.3],
                              "size": [SLOT_PITCH, 0.62, 0.9]}]},
-            {"name": "SoloItemUI", "transform": {"position": local(0.55, 0.3, TRAY_FRONT)}, "active": False,
-             "children": [{"name": "item", "children": [rect("Canvas", (160, 60), [
-                 rect("num", (60, 40), [rect("Text", (60, 40), components=[
-                     {"type": "Text", "text": "0", "fontSize": 28, "alignment": "MiddleCenter"}])]),
-                 rect("fillbg", (150, 24), [
-                     rect("fill", (150, 24), components=[{"type": "Image", "imageType": "Filled",
-                                                           "fillMethod": "Horizontal", "fillAmount": 1}]),
-                     rect("Num", (150, 24), ticks)])])]}]},
+            {"name": "SoloItemUI", "active": False,
+             "children": collector_counter((0.15, TRAY_FRONT), ticks_count())},
         ]}
     lock = {
         "name": "Lock", "active": False,
@@ -277,9 +261,7 @@ def drawer_template():
             mesh_obj("chain2", "Mesh/Scene/Chain2", "Material/Item"),
             {"name": "lock1", "transform": {"position": local(0, CELL_H / 2, -0.12)}, "children": [
                 mesh_obj("lock", "Mesh/Scene/Padlock", "Material/Item", extra=None) | {"children": [
-                    {"name": "LockNumUI", "children": [{"name": "locknum", "children": [rect("Canvas", (80, 80), [
-                        rect("bg", (70, 70), [rect("Text", (70, 70), components=[
-                            {"type": "Text", "text": "4", "fontSize": 36, "alignment": "MiddleCenter"}])])])]}]}]}]},
+                    lock_counter((0, -0.05))]}]},
             particle(burst([0.75, 0.78, 0.85, 1], 14), "FX_chainBroken1", pos=local(-0.4, CELL_H / 2, -0.12)),
             particle(burst([0.75, 0.78, 0.85, 1], 14), "FX_chainBroken2", pos=local(0.4, CELL_H / 2, -0.12)),
             particle(burst([1, 0.85, 0.3, 1], 28, speed=(1.5, 3.0)), "FX_Unlock", pos=local(0, CELL_H / 2, -0.15)),
