@@ -21,7 +21,6 @@
 #include "game/tables/RefLevelConfig.h"
 #include "game/ui/TopWindow.h"
 #include "game/ui/UIRootTwoD.h"
-#include "game/ui/VeskGraphicRaycaster.h"
 #include "game/ui/WindowMgr.h"
 #include "game/util/ActionTool.h"
 #include "game/util/LocalAssetMgr.h"
@@ -32,8 +31,6 @@ namespace {
 constexpr int kClockWarnSeconds = 30;
 constexpr int kRedWarnSeconds = 10;
 constexpr int kFreezeHoldSeconds = 9;
-// The sort-all button's own sorting while it is raised above the dead-end tip.
-constexpr int kRaisedSortingOrder = 5;
 
 template <class T>
 void SetShown(const WindowCtrl<T>& control, bool shown) {
@@ -85,6 +82,7 @@ void MainWindow::InitCtrl() {
     btnChange = GetControl<eng::Button>("Bottom/btnChange");
     btnIce = GetControl<eng::Button>("Bottom/btnIce");
     btnRefresh = GetControl<eng::Button>("Bottom/btnRefresh");
+    canvas = GetControl<eng::Canvas>("Bottom/btnRefresh");
     txtClear = GetControl<eng::Text>("Bottom/btnClear/num/Text");
     txtChange = GetControl<eng::Text>("Bottom/btnChange/num/Text");
     txtIce = GetControl<eng::Text>("Bottom/btnIce/num/Text");
@@ -137,27 +135,7 @@ constexpr PropState kProps[] = {PropState::Clear, PropState::Change, PropState::
 
 // [open and close] ------------------------------------------------------------------------------
 
-void MainWindow::EnsureRefreshCanvas() {
-    if (canvas) return;
-    eng::GameObject* button = gameObject().Find("Bottom/btnRefresh");
-    if (!button) {
-        canvas = GetControl<eng::Canvas>("Bottom/btnRefresh");  // logs the broken path
-        return;
-    }
-    // Made here rather than in the template: a canvas made while its window is not yet under the
-    // interface root would take the whole screen as a root canvas.
-    eng::Canvas* made = button->GetComponent<eng::Canvas>();
-    if (!made) {
-        eng::CanvasDesc desc;
-        desc.sortingOrder = kRaisedSortingOrder;
-        made = &button->AddComponent<eng::Canvas>(desc);
-        button->AddComponent<VeskGraphicRaycaster>();
-    }
-    canvas = WindowCtrl<eng::Canvas>(made, "Bottom/btnRefresh");
-}
-
 void MainWindow::OnPreOpen() {
-    EnsureRefreshCanvas();
     levelInfo = &GetModel<LevelInfoData>();
     levelDesignData = &GetModel<LevelDesignData>();
     RefreshLevel();

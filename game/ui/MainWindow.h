@@ -76,7 +76,7 @@ public:
     WindowCtrl<eng::Button> btnClear, btnChange, btnIce, btnRefresh;
     WindowCtrl<eng::Text> txtClear, txtChange, txtIce, txtRefresh;
     WindowCtrl<eng::RectTransform> transClearShow, transChangeShow, transIceShow, transRefreshShow;
-    WindowCtrl<eng::Canvas> canvas;
+    WindowCtrl<eng::Canvas> canvas;  // the sort-all button's own, raised over the dead-end tip
     WindowCtrl<eng::RectTransform> transTipBg;
     WindowCtrl<eng::Button> btnResetClose;
     WindowCtrl<eng::GameObject> TimeEffect;
@@ -105,7 +105,6 @@ private:
         WindowCtrl<eng::RectTransform>* addBadge;
     };
     PropControls ControlsOf(PropState prop);
-    void EnsureRefreshCanvas();
     eng::Routine CoCountUpClock();
     eng::Routine CoComboPulse();
     // The local point in this window's rectangle plane of a screen point, through the UI camera.
