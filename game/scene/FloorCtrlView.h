@@ -16,7 +16,7 @@ class FloorCtrlView : public ILogInterface, protected AppAccess {
 public:
     // The fixed rotation of the level camera (degrees, applied z, x, y): looking down into the
     // open drawers from above and in front. The scene sets it once on its main camera.
-    static constexpr glm::vec3 CameraEulerAngles{58.0f, 0.0f, 0.0f};
+    static constexpr glm::vec3 CameraEulerAngles{60.0f, 0.0f, 0.0f};
 
     // Wraps an instance of "General"/"floor": its mesh and the mesh of "Wall"; follows ThemeID.
     explicit FloorCtrlView(eng::GameObject& floor);

@@ -23,21 +23,22 @@ import sys
 from drawer_panels import collector_counter, lock_counter, prop_icon
 
 # ---- drawer geometry (natural frame: x right, u up, d depth into the cabinet) --------------------
-CELL_W, CELL_H, CELL_D = 2.0, 0.58, 1.4
-BOARD = 0.05
+CELL_W, CELL_H, CELL_D = 2.05, 0.66, 1.4
+BOARD = 0.035
 CLOSE_Y, OPEN_Y = -0.7, -1.76
 TRAY_FRONT = 0.7          # tray-local depth of the tray's front panel (flush with the cell when closed)
 TRAY_D = 1.3
-SLOT_PITCH = 0.6
+COLLECTOR_W = 1.0         # a collector's drawer: half a drawer wide, one slot
+SLOT_PITCH = 0.62
 SLOT0_D = TRAY_FRONT + 0.27  # layer 0 anchors, tray-local depth
 LAYER = 0.837
 TOP_RECESS = 0.95         # the cell top starts this far back, so the layer behind the front row shows from above
-ROW_PITCH = 0.615
-CABINET_TOP = 3.07
+ROW_STEP = 1.22          # each lower row stands this much (x scale) further forward
 THEMES = 6
 
-ITEM_SCALE = 1.75
-ITEM_MAX_HEIGHT = 0.4     # inside a cell: its height less the boards and the tray's floor
+ITEM_MAX_WIDTH = 0.8 * SLOT_PITCH     # an item fills most of its slot and still clears its neighbours
+ITEM_MAX_HEIGHT = CELL_H - 2 * BOARD - 0.1  # stands inside a shut drawer: the boards, the tray's floor, a gap
+ITEM_MAX_DEPTH = 0.62                 # clears the layer behind (0.837 apart)
 
 
 def local(x, u, d):
@@ -320,20 +321,102 @@ def read_cabinets(path):
     return cabinets
 
 
-FLOOR_SCALE = {2: 1.0, 4: 0.86, 5: 0.8, 6: 0.72}
+# ---- fitting each cabinet to the level camera ----------------------------------------------------
+# The game's fixed camera as the floor view and the scene set it: its world position and the floor's
+# height for each number of floors, the pitch of its rotation, and the field of view of a portrait
+# phone screen (540 x 960). LevelTemplatesTest checks the result against the real camera.
+CAMERA_PITCH = 60.0
+FLOORS = {2: ((0.0, 11.23, -8.9), 1.84), 4: ((0.0, 9.9, -9.8), 0.64),
+          5: ((0.0, 9.63, -10.28), 0.0), 6: ((0.0, 9.5, -11.24), -0.62)}
+SCREEN_W, SCREEN_H, FIELD_OF_VIEW = 540, 960, 65.0
+PLAY_BOTTOM = 752        # lowest screen row (pixels from the top) a cabinet reaches: the combo bar is below
+PLAY_SIDE = 6            # pixels kept free at either side
+CABINET_TOP_MAX = 3.0    # the jar's shelf (y 3.0 to 3.06) and the drag plane (y 3.5) are above
+SHELF_FRONT = (0.0, 3.0, -4.36)  # the lowest front edge of the jar's shelf: nothing it hides is in play
+WALL_Z = -3.0            # the wall's face; every cell's back stays in front of it
+DRAG_Z_MAX = -5.1        # a held item never goes further back than z -5; the top row's slots stay in reach
+DRAG_PLANE_Y = 3.5
+COLUMN_GAP = 0.04
+
+
+def screen_point(p, camera):
+    """Pixel (x from the left, y from the top) of world point p seen by the level camera."""
+    t = math.radians(CAMERA_PITCH)
+    v = [p[i] - camera[i] for i in range(3)]
+    depth = -v[1] * math.sin(t) + v[2] * math.cos(t)
+    up = v[1] * math.cos(t) + v[2] * math.sin(t)
+    tan_half = math.tan(math.radians(FIELD_OF_VIEW / 2))
+    aspect = SCREEN_W / SCREEN_H
+    return (SCREEN_W / 2 * (1 + v[0] / depth / (tan_half * aspect)), SCREEN_H / 2 * (1 - up / depth / tan_half))
+
+
+def cell_positions(rows, scale, z_top, floor):
+    """World position of every cell's root (front bottom centre), row by row: the bottom row stands
+    on the floor, each row above sits on the one below it, set back by ROW_STEP."""
+    n = len(rows)
+    out = []
+    for r, row in enumerate(rows):
+        y = floor + (n - 1 - r) * CELL_H * scale
+        z = z_top - r * ROW_STEP * scale
+        pitch = (CELL_W + COLUMN_GAP) * scale
+        out.append([((c - (len(row) - 1) / 2) * pitch, y, z) for c in range(len(row))])
+    return out
+
+
+def top_row_z(scale, camera, floor, rows):
+    """The top row's front: as far back as the wall and the reach of a dragged item allow while the
+    jar and its shelf hide nothing of the top row's open layers."""
+    front_slot = SLOT0_D + OPEN_Y          # the front layer's depth in front of the cell, open
+    row_y = floor + (len(rows) - 1) * CELL_H * scale
+    behind = front_slot + LAYER + ITEM_MAX_DEPTH / 2
+    shelf_row = screen_point(SHELF_FRONT, camera)[1]
+    near, far = -30.0, WALL_Z - CELL_D * scale
+    for _ in range(50):
+        mid = (near + far) / 2
+        top_back = (0.0, row_y + (0.08 + ITEM_MAX_HEIGHT) * scale, mid + behind * scale)
+        near, far = (mid, far) if screen_point(top_back, camera)[1] > shelf_row + 2 else (near, mid)
+    z = near
+    anchor_y = row_y + 0.08 * scale
+    # A finger over the top row's front slot holds the item where the view ray meets the drag plane.
+    reach = camera[2] + (DRAG_Z_MAX - camera[2]) * (camera[1] - anchor_y) / (camera[1] - DRAG_PLANE_Y)
+    return min(z, reach - front_slot * scale)
+
+
+def cabinet_fits(rows, scale):
+    camera, floor = FLOORS[len(rows)]
+    cells = cell_positions(rows, scale, top_row_z(scale, camera, floor, rows), floor)
+    tray_front = (TRAY_FRONT + OPEN_Y) * scale
+    for r, row in enumerate(cells):
+        for x, y, z in (row[0], row[-1]):
+            side = math.copysign(CELL_W * scale / 2, x) if x else CELL_W * scale / 2
+            for p in ((x + side, y + CELL_H * scale, z), (x - side, y, z + tray_front),
+                      (x + side, y, z + tray_front), (x - side, y + CELL_H * scale, z)):
+                sx, sy = screen_point(p, camera)
+                if sx < PLAY_SIDE or sx > SCREEN_W - PLAY_SIDE or sy > PLAY_BOTTOM:
+                    return False
+    return True
+
+
+def fit_cabinet(rows):
+    """The largest scale at which the cabinet stands on its floor under the jar's shelf and shows
+    whole between the side edges and the combo bar; returns (scale, the top row's front z)."""
+    camera, floor = FLOORS[len(rows)]
+    low, high = 0.2, (CABINET_TOP_MAX - floor) / (len(rows) * CELL_H)
+    if cabinet_fits(rows, high):
+        low = high
+    for _ in range(40):
+        mid = (low + high) / 2
+        low, high = (mid, high) if cabinet_fits(rows, mid) else (low, mid)
+    scale = math.floor(low * 1000) / 1000
+    return scale, top_row_z(scale, camera, floor, rows)
 
 
 def level_template(name, rows):
-    n = len(rows)
-    scale = FLOOR_SCALE.get(n, 0.74)
-    step = 1.12 * scale
-    pitch = CELL_W * scale + 0.06
+    scale, z_top = fit_cabinet(rows)
+    _, floor = FLOORS[len(rows)]
     children = []
-    for r, row in enumerate(rows):
-        y = CABINET_TOP - (r + 1) * ROW_PITCH
-        z = -4.5 - r * step
-        for c, cell in enumerate(row):
-            x = (c - (len(row) - 1) / 2) * pitch
+    for row, positions in zip(rows, cell_positions(rows, scale, z_top, floor)):
+        for cell, (x, y, z) in zip(row, positions):
             kind = {"D": "DrawerShow", "O": "DrawerShowOne", "x": "Drawer"}[cell]
             children.append({"template": "Prefab/Drawer/Drawer", "name": kind,
                              "transform": {"position": [round(x, 4), round(y, 4), round(z, 4)],
@@ -407,16 +490,23 @@ def part_min_y(part, parent, sign=1):
     return min(sign * (sum(m[1][k] * c[k] for k in range(3)) + m[1][3]) for c in corners)
 
 
+def extent(desc, axis):
+    """(lowest, highest) coordinate of a mesh description along axis 0 (x), 1 (y) or 2 (z)."""
+    row = [[0, 0, 0, 0], [1 if k == axis else 0 for k in range(3)] + [0], [0, 0, 1, 0]]
+    return part_min_y(desc, row), -part_min_y(desc, row, -1)
+
+
 def item_template(src, name):
     mesh_path = os.path.join(src, "assets", "Mesh", "Item", name + ".json")
-    lift, scale = 0.15, ITEM_SCALE
+    lift, scale = 0.15, 1.0
     if os.path.exists(mesh_path):
         with open(mesh_path) as f:
             desc = json.load(f)
-        identity = [[1, 0, 0, 0], [0, 1, 0, 0], [0, 0, 1, 0]]
-        low, high = part_min_y(desc, identity), -part_min_y(desc, identity, -1)
-        # Tall kinds shrink to stand inside a shut drawer, under the cell's top board.
-        scale = min(ITEM_SCALE, ITEM_MAX_HEIGHT / max(high - low, 1e-3))
+        (x0, x1), (low, high), (z0, z1) = (extent(desc, a) for a in range(3))
+        # As large as the slot allows: wide kinds clear their neighbours, tall kinds stand inside a
+        # shut drawer, deep kinds clear the layer behind.
+        scale = min(ITEM_MAX_WIDTH / max(x1 - x0, 1e-3), ITEM_MAX_HEIGHT / max(high - low, 1e-3),
+                    ITEM_MAX_DEPTH / max(z1 - z0, 1e-3))
         lift = -low * scale + 0.005
     return {"name": name, "layer": "Event", "components": [
         {"type": "BoxCollider", "isTrigger": True, "center": [0, 0.25, 0], "size": [0.45, 0.5, 0.8]}],
@@ -444,6 +534,10 @@ def jar_collision(radius=0.42, height=0.75, segments=16):
     return verts, idx
 
 
+JAR_POSITION = (0.0, 3.06, -3.84)   # where the jar view places the jar
+JAR_TO_WALL = 0.89                   # the wall's face (z -2.95) behind the jar
+
+
 def jar_template():
     verts, idx = jar_collision()
     return {"name": "Jar", "children": [
@@ -454,7 +548,53 @@ def jar_template():
               "components": [{"type": "BoxCollider", "size": [0.9, 0.3, 0.9]}]},
              mesh_obj("glass", "Mesh/Scene/JarGlass", "Material/Glass", pos=[0, 0.39, 0]),
              mesh_obj("base", "Mesh/Scene/JarBase", DRAWER_MAT, pos=[0, 0.02, 0]),
-             mesh_obj("rim", "Mesh/Scene/JarRim", DRAWER_MAT, pos=[0, 0.78, 0])]}]}
+             mesh_obj("rim", "Mesh/Scene/JarRim", DRAWER_MAT, pos=[0, 0.78, 0])]},
+        # The jar stands on a shelf on the wall, above every cabinet whatever its height.
+        mesh_obj("shelf", "Mesh/Scene/JarShelf", DRAWER_MAT)]}
+
+
+def jar_shelf_mesh():
+    # Jar-local: the jar stands at the origin, the wall's face is JAR_TO_WALL behind it.
+    front = SHELF_FRONT[2] - JAR_POSITION[2]
+    depth = JAR_TO_WALL - front
+    board = {"primitive": "roundedBox", "size": [1.3, 0.06, round(depth, 4)], "radius": 0.015, "segments": 2,
+             "position": [0, -0.03, round(front + depth / 2, 4)]}
+    brackets = [{"primitive": "box", "size": [0.05, 0.36, 0.5], "position": [x, -0.24, round(JAR_TO_WALL - 0.25, 4)]}
+                for x in (-0.45, 0.45)]
+    return {"parts": [board] + brackets}
+
+
+JAR_POSITION = (0.0, 3.06, -3.84)   # where the jar view places the jar
+JAR_TO_WALL = 0.89                   # the wall's face (z -2.95) behind the jar
+
+
+def jar_template():
+    verts, idx = jar_collision()
+    return {"name": "Jar", "children": [
+        {"name": "jar", "components": [{"type": "MeshCollider", "vertices": verts, "indices": idx}],
+         "children": [
+             # A thick floor under the bottom, so fast pieces cannot pass through its triangles.
+             {"name": "bottom", "transform": {"position": [0, -0.15, 0]},
+              "components": [{"type": "BoxCollider", "size": [0.9, 0.3, 0.9]}]},
+             mesh_obj("glass", "Mesh/Scene/JarGlass", "Material/Glass", pos=[0, 0.39, 0]),
+             mesh_obj("base", "Mesh/Scene/JarBase", DRAWER_MAT, pos=[0, 0.02, 0]),
+             mesh_obj("rim", "Mesh/Scene/JarRim", DRAWER_MAT, pos=[0, 0.78, 0])]},
+        # The jar stands on a shelf on the wall, above every cabinet whatever its height.
+        mesh_obj("shelf", "Mesh/Scene/JarShelf", DRAWER_MAT)]}
+
+
+def jar_shelf_mesh():
+    # Jar-local: the jar stands at the origin, the wall's face is JAR_TO_WALL behind it.
+    front, back = SHELF_FRONT[2] - JAR_POSITION[2], JAR_TO_WALL
+    depth = back - front
+    parts = [box((1.3, 0.06, depth), (0, -0.03, 0), radius=0.015)]
+    for x in (-0.45, 0.45):
+        parts.append(box((0.05, 0.36, 0.5), (x, -0.24, 0)))
+    # box() works in the drawer's turned frame; the shelf stands in the jar's plain frame.
+    for part, z in zip(parts, [front + depth / 2, back - 0.25, back - 0.25]):
+        part["position"] = [part["position"][0], part["position"][2] * -1, z]
+        part["size"] = [part["size"][0], part["size"][2], part["size"][1]]
+    return {"parts": parts}
 
 
 def floor_template():
@@ -512,7 +652,7 @@ def scene_meshes():
     meshes = {
         "Cell": cell_mesh(),
         "Tray": tray_mesh(CELL_W - 0.12),
-        "Tray2": tray_mesh(0.7),
+        "Tray2": tray_mesh(COLLECTOR_W),
         "CellWall": wall_mesh(),
         "Outline": outline_mesh(CELL_W - 0.12),
         "Chain1": chain_mesh(1),
@@ -522,6 +662,7 @@ def scene_meshes():
         "JarGlass": {"primitive": "cylinder", "radius": 0.44, "height": 0.76, "segments": 40},
         "JarBase": {"primitive": "cylinder", "radius": 0.47, "height": 0.05, "segments": 40},
         "JarRim": {"primitive": "torus", "majorRadius": 0.44, "minorRadius": 0.035, "segments": 40},
+        "JarShelf": jar_shelf_mesh(),
         "Floor": {"primitive": "box", "size": [30, 0.1, 30], "position": [0, -0.05, 0]},
         "Wall": {"primitive": "box", "size": [30, 12, 0.1]},
         "Key": {"parts": [{"primitive": "torus", "majorRadius": 0.05, "minorRadius": 0.015, "rotation": [90, 0, 0],
