@@ -1,6 +1,6 @@
 // Offscreen pictures of the real game: level 1 and the largest cabinet. Each item the model holds
 // in a front row must show on screen: the pixels around its screen point change when its view
-// hides.
+// hides. A locked drawer shows its counter, number included, on the drawer's front.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +11,8 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Text.h"
+#include "game/scene/BoxCtrlView.h"
 #include "game/scene/ItemCtrlView.h"
 #include "game/tables/RefDataMgr.h"
 #include "game/tables/RefLevelConfig.h"
@@ -31,6 +33,15 @@ int LargestCabinetLevel() {
         }
     }
     return best;
+}
+
+// The first level that starts with a locked drawer.
+int FirstLockedLevel() {
+    RefDataMgr::Instance().InitBasic();
+    int first = 0;
+    for (const auto& [level, row] : RefLevelConfig::cacheMap)
+        if (row->UnlockBoxCount > 0 && (first == 0 || level < first)) first = level;
+    return first;
 }
 
 // Mean absolute colour difference over a square of half-size r around a screen point.
@@ -125,4 +136,55 @@ TEST_F(LevelScreenshotTest, FirstLevelShowsEveryFrontItem) {
 
 TEST_F(LevelScreenshotTest, LargestCabinetShowsEveryFrontItem) {
     CheckLevel(LargestCabinetLevel(), "largest_cabinet");
+}
+
+TEST_F(LevelScreenshotTest, ALockedDrawerShowsItsCounterOnItsFront) {
+    const int level = FirstLockedLevel();
+    ASSERT_GT(level, 0) << "no level starts with a locked drawer";
+    Boot(level);
+    ASSERT_TRUE(RunUntil([&] { return Playable(); }, 15.0f));
+    Seconds(1.0f);
+    eng::Camera* camera = eng::Camera::Main();
+    ASSERT_TRUE(camera);
+    int locked = 0;
+    for (const auto& box : View().boxComponents) {
+        if (!box->boxInfo() || !box->boxInfo()->IsLocked()) continue;
+        ++locked;
+        eng::GameObject* root = box->gameObject();
+        ASSERT_TRUE(root);
+        eng::GameObject* label = root->Find("Drawer/Lock/lock1/lock/LockNumUI/locknum/Canvas/bg/Text");
+        eng::GameObject* panel = root->Find("Drawer/Lock/lock1/lock/LockNumUI");
+        ASSERT_TRUE(label && panel);
+        auto* text = label->GetComponent<eng::Text>();
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->GetText(), std::to_string(box->boxInfo()->LeftUnlockCount.Value()));
+
+        // On the drawer: between the sides of its front and no further from it than half the
+        // front's height on the screen (the lock hangs in front of the cell, and the camera
+        // looks down on it).
+        const glm::vec2 at(camera->WorldToScreenPoint(label->transform().Position()));
+        const eng::Transform& cell = root->transform();
+        const glm::vec2 left(camera->WorldToScreenPoint(cell.TransformPoint({-1.0f, 0, 0})));
+        const glm::vec2 right(camera->WorldToScreenPoint(cell.TransformPoint({1.0f, 0, 0})));
+        const glm::vec2 top(camera->WorldToScreenPoint(cell.TransformPoint({0, 0.58f, 0})));
+        const float front = top.y - left.y;
+        ASSERT_GT(front, 0.0f);
+        EXPECT_GT(at.x, left.x);
+        EXPECT_LT(at.x, right.x);
+        EXPECT_GT(at.y, left.y - 0.5f * front);
+        EXPECT_LT(at.y, top.y + 0.5f * front);
+
+        // The badge shows there, and so does the number on it.
+        const eng::Texture with = Picture();
+        const std::string count(text->GetText());
+        text->SetText("");
+        const eng::Texture blank = Picture();
+        panel->SetActive(false);
+        const eng::Texture without = Picture();
+        panel->SetActive(true);
+        text->SetText(count);
+        EXPECT_GT(Difference(with, without, at, 6), 40.0) << "no badge at (" << at.x << ", " << at.y << ")";
+        EXPECT_GT(Difference(with, blank, at, 6), 10.0) << "no number at (" << at.x << ", " << at.y << ")";
+    }
+    EXPECT_GT(locked, 0);
 }
