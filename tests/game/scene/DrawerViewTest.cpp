@@ -1,6 +1,6 @@
 // Drawer and collector views on the generated drawer template: every part the views look for,
 // slide timings with a fixed step, close-reopen, lock steps with key flights, rewards, the drop
-// hit test, the level-end order key and collector counts.
+// hit test, the level-end order key, collector counts and the marks along the collector's bar.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,8 @@
 #include "engine/render/Animator.h"
 #include "engine/render/AnimatorController.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/CoDelegator.h"
 #include "game/progress/LevelDesignData.h"
 #include "game/scene/BoxCtrlView.h"
@@ -334,6 +336,42 @@ TEST_F(DrawerViewTest, CollectorCountFillsAndClosesAtZero) {
     Seconds(0.3);
     EXPECT_NEAR(DrawerY(root, "Drawer/drawer2"), BaseBoxCtrlView::closeY, 1e-3);
     EXPECT_FALSE(view.IsCounterShown());
+}
+
+TEST_F(DrawerViewTest, PanelsAreWorldCanvasesAndTheCollectorsMarksSplitItsBar) {
+    eng::GameObject& root = MakeDrawer();
+    for (const char* path : {"Drawer/Lock/lock1/lock/LockNumUI/locknum/Canvas",
+                             "Drawer/drawer2/SoloItemUI/item/Canvas", "Drawer/drawer/PropUI/prop/Canvas"}) {
+        eng::GameObject* o = root.Find(path);
+        ASSERT_NE(o, nullptr) << path;
+        auto* canvas = o->GetComponent<eng::Canvas>();
+        ASSERT_NE(canvas, nullptr) << path;
+        EXPECT_EQ(canvas->Mode(), eng::RenderMode::WorldSpace) << path;
+    }
+    const struct {
+        int depth;
+        std::size_t shown;
+    } cases[] = {{3, 3}, {5, 5}, {2, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.depth);
+        OneBoxCtrlView view(root);
+        view.LoadData(OneBoxInfo(c.depth, 0));
+        eng::GameObject* marks = root.Find("Drawer/drawer2/SoloItemUI/item/Canvas/fillbg/Num");
+        ASSERT_NE(marks, nullptr);
+        const eng::Rect bar = eng::RectTransform::Of(&marks->transform())->GetRect();
+        std::size_t shown = 0;
+        for (std::size_t i = 0; i < marks->transform().ChildCount(); ++i) {
+            eng::Transform& mark = marks->transform().GetChild(i);
+            if (!mark.gameObject().IsActiveSelf()) continue;
+            ++shown;
+            // In the middle of the i-th layer's share of the bar.
+            const float share = bar.width / static_cast<float>(c.depth);
+            EXPECT_NEAR(mark.LocalPosition().x, bar.x + share * (static_cast<float>(i) + 0.5f), 1e-3f) << i;
+            EXPECT_NEAR(mark.LocalPosition().y, bar.y + bar.height * 0.5f, 1e-3f) << i;
+        }
+        EXPECT_EQ(shown, c.shown);
+        view.ClearData();
+    }
 }
 
 TEST_F(DrawerViewTest, ThemeChangeRematerialsTheDrawerAndShowsOnlyItsHandle) {
