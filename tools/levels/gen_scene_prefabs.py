@@ -207,6 +207,11 @@ DRAWER_MAT = "Material/Drawer_Oak"
 # Slot anchors are found by their bounds alone; off the camera's ray casts they never take the
 # press meant for the item standing in them.
 ANCHOR_LAYER = "Ignore Raycast"
+# A slot's drop area (anchor-local: x, depth, down): its column from well in front of the item back
+# over the layer behind, and up to above the drawer: a held item trails the finger by where the press
+# hit it, and the slot hit test's point falls short toward the camera the higher the item floats.
+ANCHOR_CENTER = [0, -0.01, -0.475]
+ANCHOR_SIZE = [SLOT_PITCH, 1.48, 1.25]
 
 
 def drawer_template():
@@ -217,7 +222,7 @@ def drawer_template():
         anchors.append({"name": f"Pos{i}", "layer": ANCHOR_LAYER,
                         "transform": {"position": local(x, 0.08, SLOT0_D)},
                         "components": [{"type": "BoxCollider", "isTrigger": True,
-                                        "center": [0, 0, -0.3], "size": [SLOT_PITCH, 0.62, 0.9]}]})
+                                        "center": ANCHOR_CENTER, "size": ANCHOR_SIZE}]})
     handles = [mesh_obj(f"handle{i}", f"Mesh/Scene/Handle{i}", DRAWER_MAT, pos=local(0, 0.17, TRAY_FRONT - 0.06))
                for i in range(THEMES)]
     prop = press_target("PropUI", "Prop", (0.6, 0.5, 0.5), (0, 0.25, SLOT0_D), active=False, children=[
@@ -249,8 +254,8 @@ def drawer_template():
         "children": [mesh_obj(f"handle{i}", f"Mesh/Scene/Handle{i}", DRAWER_MAT, pos=local(0, 0.17, TRAY_FRONT - 0.06))
                      for i in range(THEMES)] + [
             {"name": "Pos0", "layer": ANCHOR_LAYER, "transform": {"position": local(0, 0.08, SLOT0_D)},
-             "components": [{"type": "BoxCollider", "isTrigger": True, "center": [0, 0, -0.3],
-                             "size": [SLOT_PITCH, 0.62, 0.9]}]},
+             "components": [{"type": "BoxCollider", "isTrigger": True, "center": ANCHOR_CENTER,
+                             "size": ANCHOR_SIZE}]},
             {"name": "SoloItemUI", "active": False,
              "children": collector_counter((0.15, TRAY_FRONT), ticks_count())},
         ]}

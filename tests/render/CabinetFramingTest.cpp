@@ -1,0 +1,182 @@
+// How every level scene template frames on a 540 x 960 phone screen with the real level camera
+// (floor view position, the scene's pitch, the field of view of that screen): cabinets show whole
+// between the screen sides and the combo bar, the jar shows whole and hides nothing in play, and
+// items fill their slots without touching their neighbours, the layer behind or a shut drawer's top.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Template.h"
+#include "game/core/BattleMgr.h"
+#include "game/scene/BaseBoxCtrlView.h"
+#include "game/scene/BaseJarCtrlView.h"
+#include "game/scene/ItemCtrlView.h"
+#include "game/tables/RefItemPrefabConfig.h"
+#include "game/tables/RefLevelPrefabConfig.h"
+#include "tests/game/scene/SceneViewFixture.h"
+
+namespace {
+
+constexpr glm::vec2 kScreen{540.0f, 960.0f};
+// The in-level window's "Bottom/fillbg" (combo bar) of the 750-wide reference frame: centre 507 - 95
+// below the screen's centre, 34 tall; the frame keeps the width on this screen.
+constexpr float kComboBarTop = kScreen.y / 2 + (507.0f - 95.0f - 17.0f) * kScreen.x / 750.0f;
+// The timer and the level number take the top of the screen.
+constexpr float kTopHudBottom = 140.0f;
+
+// The eight world corners of a mesh object's bounds.
+std::array<glm::vec3, 8> Corners(const eng::GameObject& o) {
+    std::array<glm::vec3, 8> out{};
+    const auto* filter = o.GetComponent<eng::MeshFilter>();
+    if (!filter || !filter->GetMesh()) return out;
+    const eng::Bounds b = filter->GetMesh()->ComputeBounds();
+    for (int i = 0; i < 8; ++i)
+        out[static_cast<std::size_t>(i)] = o.transform().TransformPoint(
+            {i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z});
+    return out;
+}
+
+class CabinetFramingTest : public SceneViewFixture {
+protected:
+    void SetUp() override {
+        SceneViewFixture::SetUp();
+        camera->SetFieldOfView(*BattleMgr::FieldOfViewFor(540, 960));
+    }
+
+    // Screen point with y counted from the top, as the HUD bands are given.
+    glm::vec2 FromTop(const glm::vec3& world) const {
+        const glm::vec3 s = camera->WorldToScreenPoint(world);
+        return {s.x, kScreen.y - s.y};
+    }
+
+    eng::GameObject* Instantiate(const std::string& path) {
+        auto t = eng::AssetDatabase::Default().Load<eng::Template>(path);
+        EXPECT_TRUE(t) << path << " is missing or refused";
+        return t ? &t->Instantiate(scene) : nullptr;
+    }
+
+    // Every level template in turn, the camera where the floor view puts it, playable drawers and
+    // collectors slid open.
+    template <typename F>
+    void ForEachOpenCabinet(F&& check) {
+        eng::GameObject* floorObject = ObjectPool::Instance().Get("General", "floor", false);
+        ASSERT_NE(floorObject, nullptr);
+        FloorCtrlView floor(*floorObject);
+        for (const auto& [id, row] : RefLevelPrefabConfig::cacheMap) {
+            floor.RefreshFloorView(row->FloorNum);
+            eng::GameObject* level = Instantiate("Prefab/" + row->PrefabPath + "/" + row->Name);
+            ASSERT_NE(level, nullptr);
+            for (std::size_t i = 0; i < level->ChildCount(); ++i) {
+                eng::GameObject& cell = level->GetChild(i);
+                const char* holder = cell.Name() == "DrawerShow"      ? "Drawer/drawer"
+                                     : cell.Name() == "DrawerShowOne" ? "Drawer/drawer2"
+                                                                      : nullptr;
+                if (!holder) continue;
+                eng::GameObject* part = cell.Find(holder);
+                ASSERT_NE(part, nullptr) << row->Name << " " << cell.Name() << " " << i;
+                part->SetActive(true);
+                part->transform().SetLocalPosition({0, BaseBoxCtrlView::openY, 0});
+            }
+            check(row->Name, *level);
+            level->SetActive(false);
+        }
+    }
+};
+
+TEST_F(CabinetFramingTest, EveryCabinetShowsWholeBetweenTheScreenSidesAndTheComboBar) {
+    ForEachOpenCabinet([&](const std::string& name, eng::GameObject& level) {
+        float left = kScreen.x, right = 0, top = kScreen.y, bottom = 0;
+        for (std::size_t i = 0; i < level.ChildCount(); ++i) {
+            eng::GameObject& cell = level.GetChild(i);
+            for (const char* part : {"Drawer", "Drawer/drawer", "Drawer/drawer2"}) {
+                const eng::GameObject* o = cell.Find(part);
+                if (!o || !o->IsActiveInHierarchy()) continue;
+                for (const glm::vec3& c : Corners(*o)) {
+                    const glm::vec2 s = FromTop(c);
+                    left = std::min(left, s.x), right = std::max(right, s.x);
+                    top = std::min(top, s.y), bottom = std::max(bottom, s.y);
+                }
+            }
+        }
+        EXPECT_GE(left, 0.0f) << name;
+        EXPECT_LE(right, kScreen.x) << name;
+        EXPECT_GE(top, kTopHudBottom) << name << " under the timer";
+        EXPECT_LE(bottom, kComboBarTop) << name << " under the combo bar";
+        // Wide cabinets use the screen: three cells a row span most of its width.
+        EXPECT_GT(right - left, 0.45f * kScreen.x) << name;
+    });
+}
+
+TEST_F(CabinetFramingTest, TheJarShowsWholeAndHidesNoSlotInPlay) {
+    eng::GameObject* jarObject = ObjectPool::Instance().Get("General", "Jar", false);
+    ASSERT_NE(jarObject, nullptr);
+    BaseJarCtrlView jar(*jarObject);
+    jar.Init();
+    const eng::GameObject* glass = jarObject->Find("jar/glass");
+    ASSERT_NE(glass, nullptr);
+    ForEachOpenCabinet([&](const std::string& name, eng::GameObject& level) {
+        glm::vec2 low(kScreen), high(0.0f);
+        for (const glm::vec3& c : Corners(*glass)) {
+            const glm::vec2 s = FromTop(c);
+            low = glm::min(low, s), high = glm::max(high, s);
+        }
+        EXPECT_GE(low.y, kTopHudBottom) << name << ": the jar is under the level number";
+        EXPECT_LE(high.y, kComboBarTop) << name;
+        for (std::size_t i = 0; i < level.ChildCount(); ++i) {
+            eng::GameObject& cell = level.GetChild(i);
+            if (cell.Name() != "DrawerShow") continue;
+            const eng::GameObject* holder = cell.Find("Drawer/drawer");
+            for (std::size_t k = 0; k < holder->ChildCount(); ++k) {
+                const eng::Transform& anchor = holder->GetChild(k).transform();
+                if (holder->GetChild(k).Name().find("Pos") == std::string::npos) continue;
+                for (const float layer : {0.0f, ItemCtrlView::layerSpacing}) {
+                    // The top of an item standing in the slot.
+                    const glm::vec3 p = anchor.TransformPoint({0, layer, 0}) + glm::vec3(0, 0.3f, 0);
+                    const glm::vec2 s = FromTop(p);
+                    const bool inside = s.x > low.x && s.x < high.x && s.y > low.y && s.y < high.y;
+                    EXPECT_FALSE(inside) << name << " drawer " << i << " slot " << k << " layer "
+                                         << layer << " is behind or in front of the jar";
+                }
+            }
+        }
+    });
+}
+
+// Items stand in the drawer's frame at scale one, so their template sizes compare with the slots.
+TEST_F(CabinetFramingTest, ItemsFillTheirSlotsAndClearNeighboursTheLayerBehindAndTheCellTop) {
+    eng::GameObject* drawer = Instantiate("Prefab/Drawer/Drawer");
+    ASSERT_NE(drawer, nullptr);
+    const eng::GameObject* holder = drawer->Find("Drawer/drawer");
+    const eng::GameObject* cell = drawer->Find("Drawer");
+    ASSERT_TRUE(holder && cell);
+    const glm::vec3 slot0 = holder->Find("Pos0")->transform().LocalPosition();
+    const float pitch = holder->Find("Pos1")->transform().LocalPosition().x - slot0.x;
+    // The cell mesh in the drawer's turned frame: local -z is up.
+    const eng::Bounds cellBounds = cell->GetComponent<eng::MeshFilter>()->GetMesh()->ComputeBounds();
+    const float room = cellBounds.Size().z - 0.02f + slot0.z;  // from the slot's floor to under the top
+    ASSERT_GT(pitch, 0.0f);
+    ASSERT_GT(room, 0.0f);
+    for (const auto& [id, row] : RefItemPrefabConfig::cacheMap) {
+        eng::GameObject* item = Instantiate("Prefab/" + row->PrefabPath + "/" + row->Name);
+        ASSERT_NE(item, nullptr);
+        const eng::GameObject* mesh = item->Find("mesh");
+        ASSERT_NE(mesh, nullptr) << row->Name;
+        glm::vec3 low(1e9f), high(-1e9f);
+        for (const glm::vec3& c : Corners(*mesh)) low = glm::min(low, c), high = glm::max(high, c);
+        const glm::vec3 size = high - low;
+        EXPECT_GE(low.y, -0.01f) << row->Name << " sinks into the tray";
+        EXPECT_LT(size.x, 0.85f * pitch) << row->Name << " touches its neighbours";
+        EXPECT_LT(size.z, 0.8f * ItemCtrlView::layerSpacing) << row->Name << " touches the layer behind";
+        EXPECT_LT(high.y, room) << row->Name << " sticks through a shut drawer's top";
+        const float fill = std::max({size.x / (0.8f * pitch), high.y / (room - 0.08f),
+                                     size.z / (0.74f * ItemCtrlView::layerSpacing)});
+        EXPECT_GT(fill, 0.9f) << row->Name << " is smaller than its slot allows";
+        item->SetActive(false);
+    }
+}
+
+}  // namespace
