@@ -101,7 +101,7 @@ def collector_counter(front, ticks):
 def prop_icon(sprite):
     """The child "prop" of the prop reward: the prop's icon on a soft glow, standing over the
     pedestal and facing the camera. `sprite` is the icon shown until the view sets one."""
-    return {"name": "prop", "transform": {"position": _in_front(0, 0.08, 0, 0.1)}, "children": [
-        _canvas((110, 110), [
-            _rect("bg", (110, 110), components=[_image("glow", color="#ffe08ad0")]),
-            _rect("icon", (86, 86), components=[_image(sprite)])])]}
+    return {"name": "prop", "transform": {"position": _in_front(0, 0.12, 0, 0.15)}, "children": [
+        _canvas((124, 124), [
+            _rect("bg", (124, 124), components=[_image("glow", color="#ffe08a")]),
+            _rect("icon", (100, 100), components=[_image(sprite)])])]}
