@@ -40,7 +40,7 @@ void BM_AutoplayFrame(benchmark::State& state) {
     state.counters["worst_ms"] = worstMs;
     state.counters["levels"] = player.Stats().levels;
     state.counters["moves"] = player.Stats().moves;
-    loop.Shutdown();
+    boot->Shutdown();
     boot.reset();
     eng::Store::SetMain(std::move(previous));
 }

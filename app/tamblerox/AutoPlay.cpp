@@ -1,22 +1,27 @@
-// The --autoplay driver and its report.
+// The --autoplay driver and its report: outcomes, refused and off-target drops, the pace of play
+// against the countdowns' tuning, a stall if one stopped the play, and frame times by kind.
 #include "AutoPlay.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
 
 #include "AppOptions.h"
+#include "game/level/sim/LevelBot.h"
 #include "game/scene/AutoPlayer.h"
-#include "game/scene/Launch.h"
 
 namespace {
 
 constexpr float kFrameStep = 1.0f / 60.0f;
-// A level lasts at most its countdown plus the shows around it; this bounds a run that stalls.
+// A backstop behind the stall watch: a level lasts at most its countdown plus the shows around it.
 constexpr long long kFramesPerLevelBudget = 60LL * 60 * 12;
 constexpr int kExitBudget = 4;
+constexpr int kExitStall = 5;
+
+nlohmann::json BucketJson(const AutoPlayFrameTimes::Bucket& b) {
+    return {{"frames", b.frames}, {"ms_mean", b.MeanMs()}, {"ms_max", b.maxMs}};
+}
 
 }  // namespace
 
@@ -25,31 +30,69 @@ int RunAutoPlay(eng::AppLoop& loop, const AppOptions& options) {
     // The first frame runs the start-up (Launch), before the player exists.
     loop.RunFrame(kFrameStep);
     AutoPlayer player;
+    AutoPlayFrameTimes times;
     long long frames = 1;
-    double totalMs = 0.0, maxMs = 0.0;
     const long long budget = kFramesPerLevelBudget * options.autoplay;
-    while (player.Stats().levels < options.autoplay && frames < budget && !loop.IsQuitRequested()) {
+    while (player.Stats().levels < options.autoplay && !player.Stall() && frames < budget &&
+           !loop.IsQuitRequested()) {
+        // The game's frame alone; the player's choice of move is not the game's cost.
         const auto start = Clock::now();
         loop.RunFrame(kFrameStep);
-        player.Tick();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        totalMs += ms;
-        maxMs = std::max(maxMs, ms);
+        player.Tick();
+        times.Add(player.LastFrame(), ms);
         ++frames;
     }
     const AutoPlayStats& s = player.Stats();
-    const double meanMs = frames > 1 ? totalMs / static_cast<double>(frames - 1) : 0.0;
+    const double tunedPace = BotOptions{}.moveTime;
+    const AutoPlayFrameTimes::Bucket all = times.All();
+    const auto& steady = times.Of(AutoPlayFrame::Steady);
+    const auto& busy = times.Of(AutoPlayFrame::Busy);
+    const auto& change = times.Of(AutoPlayFrame::LevelChange);
     if (options.json) {
-        nlohmann::json report = {
-            {"levels", s.levels}, {"wins", s.wins},          {"timeouts", s.timeouts},
-            {"moves", s.moves},   {"refused", s.refused},    {"dead_ends", s.deadEnds},
-            {"frames", frames},   {"frame_ms_mean", meanMs}, {"frame_ms_max", maxMs}};
+        nlohmann::json report = {{"levels", s.levels},
+                                 {"wins", s.wins},
+                                 {"timeouts", s.timeouts},
+                                 {"moves", s.moves},
+                                 {"refused", s.refused},
+                                 {"off_target", s.offTarget},
+                                 {"dead_ends", s.deadEnds},
+                                 {"stalls", s.stalls},
+                                 {"seconds_per_move", s.SecondsPerMove()},
+                                 {"tuned_seconds_per_move", tunedPace},
+                                 {"frames", frames},
+                                 {"frame_ms_mean", all.MeanMs()},
+                                 {"frame_ms_max", all.maxMs},
+                                 {"steady", BucketJson(steady)},
+                                 {"busy", BucketJson(busy)},
+                                 {"level_change", BucketJson(change)}};
+        if (const auto& stall = player.Stall())
+            report["stall"] = {{"level", stall->level},
+                               {"state", ToString(stall->state)},
+                               {"magic_state", ToString(stall->magicState)},
+                               {"waiting_for", stall->waitingFor},
+                               {"seconds", stall->seconds},
+                               {"text", stall->Describe()}};
         std::printf("%s\n", report.dump().c_str());
     } else {
         std::printf(
-            "levels %d  wins %d  time-outs %d  moves %d  refused %d  dead ends %d  frames %lld  "
-            "frame ms mean %.3f  max %.3f\n",
-            s.levels, s.wins, s.timeouts, s.moves, s.refused, s.deadEnds, frames, meanMs, maxMs);
+            "levels %d  wins %d  time-outs %d  moves %d  refused %d  off target %d  dead ends %d"
+            "  stalls %d  frames %lld\n",
+            s.levels, s.wins, s.timeouts, s.moves, s.refused, s.offTarget, s.deadEnds, s.stalls,
+            frames);
+        const double pace = s.SecondsPerMove();
+        if (pace > 0.0)
+            std::printf(
+                "pace %.2f s of play per move, %.1f times the pace the countdowns were tuned for "
+                "(%.1f s per move): time-outs here do not measure the levels' tuning\n",
+                pace, tunedPace / pace, tunedPace);
+        std::printf(
+            "frame ms: all mean %.3f max %.3f | steady mean %.3f max %.3f | busy mean %.3f max "
+            "%.3f | level change mean %.3f max %.3f (%lld)\n",
+            all.MeanMs(), all.maxMs, steady.MeanMs(), steady.maxMs, busy.MeanMs(), busy.maxMs,
+            change.MeanMs(), change.maxMs, change.frames);
+        if (const auto& stall = player.Stall()) std::printf("%s\n", stall->Describe().c_str());
     }
+    if (player.Stall()) return kExitStall;
     return s.levels >= options.autoplay || loop.IsQuitRequested() ? 0 : kExitBudget;
 }

@@ -127,9 +127,14 @@ int main(int argc, char** argv) {
     } else {
         loop.Run();
     }
-    loop.Shutdown();
-    game.reset();
-    scene.Clear();
+    // The game's own shutdown clears the scene while the renderer it draws with still exists.
+    if (game) {
+        game->Shutdown();
+        game.reset();
+    } else {
+        loop.Shutdown();
+        scene.Clear();
+    }
     platform.reset();
     return exitCode;
 }

@@ -1,20 +1,25 @@
-// The headless player. A gesture is: press (one frame), drag steps that close the gap between the
-// lifted item and the target slot on screen (one pointer move per frame), release.
+// The headless player. A gesture is: press (one frame), drag steps toward the point where the
+// drawer's hit test has the held item over the target slot (one pointer move per frame), release.
 #include "game/scene/AutoPlayer.h"
 
-#include <cmath>
+#include <cstdio>
+#include <vector>
 
-#include <limits>
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/EventTrigger.h"
 #include "engine/input/Input.h"
-#include "engine/physics/Physics.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Layers.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/App.h"
 #include "game/core/EventRecords.h"
+#include "game/level/BoxInfo.h"
 #include "game/level/LevelInfoData.h"
 #include "game/progress/LevelDesignData.h"
 #include "game/scene/BoxCtrlView.h"
@@ -24,18 +29,15 @@
 #include "game/scene/LoadMgr.h"
 #include "game/ui/MainWindow.h"
 #include "game/ui/UIRootTwoD.h"
+#include "game/ui/WindowMgr.h"
 
 namespace {
 
 constexpr int kMaxDragSteps = 10;
 // Heights above an item's origin tried for a press point: its middle first.
 constexpr float kPressHeights[] = {0.3f, 0.1f, 0.5f, 0.0f};
-
-// What a press can hit: the main camera's event mask leaves out "Ignore Raycast".
-std::uint32_t PressMask() {
-    const int ignore = eng::Layers::NameToLayer("Ignore Raycast");
-    return ignore >= 0 ? ~(1u << ignore) : ~0u;
-}
+// The first drag step covers this much of the way, as a finger starts slower than it ends.
+constexpr float kFirstStep = 0.6f;
 
 LevelCtrlView* Level() {
     return LoadMgr::Instance().levelComponent();
@@ -46,19 +48,72 @@ void Tap(const glm::vec2& point) {
     eng::Input::InjectPointerUp(point);
 }
 
+// Whether a press at `point` reaches `view` as the touch panel's relay passes it on: the panel
+// must take the press, and the first object hit behind it must be the item.
+bool PressReaches(const glm::vec2& point, const std::shared_ptr<ItemCtrlView>& view) {
+    const eng::EventSystem* events = eng::EventSystem::Current();
+    const MainWindow* hud = MainWindow::Instance();
+    const eng::EventTrigger* trigger = hud ? hud->etr.Get() : nullptr;
+    if (!events || !trigger) return false;
+    const eng::GameObject* panel = &trigger->gameObject();
+    eng::PointerEventData data;
+    data.position = point;
+    std::vector<eng::RaycastResult> hits;
+    events->RaycastAll(data, hits);
+    if (hits.empty() || hits.front().gameObject.Get() != panel) return false;
+    for (const eng::RaycastResult& hit : hits) {
+        const eng::GameObject* object = hit.gameObject.Get();
+        if (!object || object == panel) continue;
+        const auto* proxy = object->GetComponent<ItemViewProxy>();
+        return proxy && proxy->view.lock() == view;
+    }
+    return false;
+}
+
 }  // namespace
+
+std::string AutoPlayStall::Describe() const {
+    char duration[32];
+    std::snprintf(duration, sizeof duration, "%.1f", seconds);
+    return "stalled on level " + std::to_string(level) + " (State " + ToString(state) +
+           ", MagicState " + ToString(magicState) + "): nothing happened for " + duration +
+           " s while waiting for " + waitingFor;
+}
+
+void AutoPlayFrameTimes::Add(AutoPlayFrame kind, double ms) {
+    Bucket& b = buckets_[static_cast<std::size_t>(kind)];
+    ++b.frames;
+    b.totalMs += ms;
+    if (ms > b.maxMs) b.maxMs = ms;
+}
+
+AutoPlayFrameTimes::Bucket AutoPlayFrameTimes::All() const {
+    Bucket all;
+    for (const Bucket& b : buckets_) {
+        all.frames += b.frames;
+        all.totalMs += b.totalMs;
+        if (b.maxMs > all.maxMs) all.maxMs = b.maxMs;
+    }
+    return all;
+}
 
 AutoPlayer::AutoPlayer() {
     App& app = App::Instance();
-    handles_.Add(
-        app.RegisterEvent<ItemPosChangeArg>([this](const ItemPosChangeArg&) { ++stats_.moves; }));
+    handles_.Add(app.RegisterEvent<ItemPosChangeArg>([this](const ItemPosChangeArg& e) {
+        ++stats_.moves;
+        Progressed();
+        if (phase_ != Phase::Idle && !(e.firstMoveArg.toItemPosInfo == move_.toItemPosInfo))
+            ++stats_.offTarget;
+    }));
     handles_.Add(
         app.GetModel<LevelInfoData>().State.Register([this](LevelState state) { OnState(state); }));
+    lastLevel_ = Level();
 }
 
 AutoPlayer::~AutoPlayer() = default;
 
 void AutoPlayer::OnState(LevelState state) {
+    Progressed();
     if (state == LevelState::End) {
         ++stats_.wins;
         ++stats_.levels;
@@ -81,12 +136,7 @@ std::optional<glm::vec2> AutoPlayer::ItemScreenPoint(const ItemPosInfo& pos) {
         const glm::vec3 world = object->transform().Position() + glm::vec3(0.0f, height, 0.0f);
         const glm::vec3 screen = camera->WorldToScreenPoint(world);
         if (screen.z <= 0.0f) continue;
-        const auto hit = eng::Physics::Raycast(camera->ScreenPointToRay(glm::vec2(screen)),
-                                               std::numeric_limits<float>::infinity(), PressMask());
-        if (!hit) continue;
-        eng::GameObject* hitObject = hit->gameObject();
-        const auto* proxy = hitObject ? hitObject->GetComponent<ItemViewProxy>() : nullptr;
-        if (proxy && proxy->view.lock() == view) return glm::vec2(screen);
+        if (PressReaches(glm::vec2(screen), view)) return glm::vec2(screen);
     }
     return std::nullopt;
 }
@@ -101,17 +151,63 @@ std::optional<glm::vec2> AutoPlayer::ControlScreenPoint(const eng::Component& co
     return eng::RectTransform::WorldToScreenPoint(uiCamera, centre);
 }
 
+namespace {
+
+const eng::Transform* SlotAnchor(const LevelCtrlView& level, int boxIndex, int lieIndex) {
+    if (boxIndex < 0 || static_cast<std::size_t>(boxIndex) >= level.boxComponents.size())
+        return nullptr;
+    const auto& anchors = level.boxComponents[static_cast<std::size_t>(boxIndex)]->ItemSetList;
+    if (lieIndex < 0 || static_cast<std::size_t>(lieIndex) >= anchors.size()) return nullptr;
+    return anchors[static_cast<std::size_t>(lieIndex)].Get();
+}
+
+}  // namespace
+
 std::optional<glm::vec2> AutoPlayer::SlotScreenPoint(int boxIndex, int lieIndex) {
     LevelCtrlView* level = Level();
     eng::Camera* camera = eng::Camera::Main();
-    if (!level || !camera || boxIndex < 0 ||
-        static_cast<std::size_t>(boxIndex) >= level->boxComponents.size())
-        return std::nullopt;
-    const auto& anchors = level->boxComponents[static_cast<std::size_t>(boxIndex)]->ItemSetList;
-    if (lieIndex < 0 || static_cast<std::size_t>(lieIndex) >= anchors.size()) return std::nullopt;
-    const eng::Transform* anchor = anchors[static_cast<std::size_t>(lieIndex)].Get();
-    if (!anchor) return std::nullopt;
+    const eng::Transform* anchor = level ? SlotAnchor(*level, boxIndex, lieIndex) : nullptr;
+    if (!anchor || !camera) return std::nullopt;
     return glm::vec2(camera->WorldToScreenPoint(anchor->Position()));
+}
+
+std::optional<glm::vec2> AutoPlayer::DropPointerPoint(int boxIndex, int lieIndex,
+                                                      glm::vec2 pointer) {
+    LevelCtrlView* level = Level();
+    eng::Camera* camera = eng::Camera::Main();
+    if (!level || !camera || !level->touchItem) return std::nullopt;
+    const eng::Transform* anchor = SlotAnchor(*level, boxIndex, lieIndex);
+    const auto* area = anchor ? anchor->gameObject().GetComponent<eng::BoxCollider>() : nullptr;
+    if (!area) return std::nullopt;
+    // The drawer's hit test moves the held item p along the camera-to-anchor direction d by its
+    // height over the anchor: q = p + d * (p.y - a.y). At the item's height that puts q on the
+    // middle of the drop area when p = middle - d * (p.y - a.y) across the floor.
+    const glm::vec3 held = level->touchItem->gameObject()->transform().Position();
+    const glm::vec3 a = anchor->Position();
+    const glm::vec3 d = glm::normalize(a - camera->Position());
+    const eng::Aabb bounds = area->Bounds();
+    const glm::vec3 middle = (bounds.min + bounds.max) * 0.5f;
+    const float rise = held.y - a.y;
+    const glm::vec3 aim(middle.x - d.x * rise, held.y, middle.z - d.z * rise);
+    // The held item follows the pointer's point on the drag plane one to one across the floor.
+    const eng::Ray ray = camera->ScreenPointToRay(pointer);
+    const auto distance = level->touchPlane.Raycast(ray);
+    if (!distance) return std::nullopt;
+    const glm::vec3 onPlane = ray.GetPoint(*distance);
+    const glm::vec3 aimOnPlane(onPlane.x + aim.x - held.x, onPlane.y, onPlane.z + aim.z - held.z);
+    const glm::vec3 screen = camera->WorldToScreenPoint(aimOnPlane);
+    if (screen.z <= 0.0f) return std::nullopt;
+    return glm::vec2(screen);
+}
+
+bool AutoPlayer::SceneCaughtUp() {
+    const LevelCtrlView* level = Level();
+    if (!level) return false;
+    for (const auto& box : level->boxComponents) {
+        const auto& info = box->boxInfo();
+        if (info && !info->IsLocked() && !box->isOpen) return false;
+    }
+    return true;
 }
 
 bool AutoPlayer::BeginMove(const MoveItemArg& move) {
@@ -123,12 +219,54 @@ bool AutoPlayer::BeginMove(const MoveItemArg& move) {
     movesBefore_ = stats_.moves;
     eng::Input::InjectPointerDown(pointer_);
     phase_ = Phase::Pressed;
+    waitingFor_ = "the drag of the item at " + move.fromItemPosInfo.ToString() + " onto " +
+                  move.toItemPosInfo.ToString();
     return true;
 }
 
-void AutoPlayer::Tick() {
-    LevelCtrlView* level = Level();
+void AutoPlayer::Release() {
+    eng::Input::InjectPointerUp(pointer_);
+    phase_ = Phase::Released;
+}
+
+void AutoPlayer::WatchForStall() {
+    const LevelCtrlView* level = Level();
+    if (level != lastLevel_) {
+        lastLevel_ = level;
+        lastFrame_ = AutoPlayFrame::LevelChange;
+        Progressed();
+    } else {
+        const LevelInfoData& data = App::Instance().GetModel<LevelInfoData>();
+        const bool steady = data.State.Value() == LevelState::Play &&
+                            data.MagicState == LevelState::Play && level && !level->IsSorting() &&
+                            SceneCaughtUp();
+        lastFrame_ = steady ? AutoPlayFrame::Steady : AutoPlayFrame::Busy;
+    }
+    sinceProgress_ += eng::Time::UnscaledDeltaTime();
+    if (sinceProgress_ < kStallSeconds) return;
     const LevelInfoData& data = App::Instance().GetModel<LevelInfoData>();
+    AutoPlayStall stall;
+    stall.level = data.Config ? data.Config->Level : 0;
+    stall.state = data.State.Value();
+    stall.magicState = data.MagicState;
+    stall.waitingFor = waitingFor_.empty() ? "nothing it could name" : waitingFor_;
+    stall.seconds = sinceProgress_;
+    eng::Log::Warning("[AutoPlayer]:" + stall.Describe());
+    stall_ = std::move(stall);
+    stats_.stalls = 1;
+    // Let go of a press under way so the scene is left as a player would leave it.
+    if (phase_ == Phase::Pressed || phase_ == Phase::Dragging)
+        eng::Input::InjectPointerUp(pointer_);
+    phase_ = Phase::Idle;
+}
+
+void AutoPlayer::Tick() {
+    if (stall_) return;
+    const LevelInfoData& data = App::Instance().GetModel<LevelInfoData>();
+    if (data.State.Value() == LevelState::Play) stats_.playSeconds += eng::Time::DeltaTime();
+    WatchForStall();
+    if (stall_) return;
+    LevelCtrlView* level = Level();
     switch (phase_) {
         case Phase::Idle:
             StartNextMove();
@@ -136,40 +274,38 @@ void AutoPlayer::Tick() {
         case Phase::Pressed:
             if (!level || !level->touchItem) {
                 // The press picked nothing up (the level left Play or the item went): let go.
-                eng::Input::InjectPointerUp(pointer_);
-                phase_ = Phase::Released;
+                Release();
                 return;
             }
             phase_ = Phase::Dragging;
             [[fallthrough]];
         case Phase::Dragging: {
-            eng::Camera* camera = eng::Camera::Main();
-            if (!level || !level->touchItem || !camera) {
-                eng::Input::InjectPointerUp(pointer_);
-                phase_ = Phase::Released;
+            if (!level || !level->touchItem) {
+                Release();
                 return;
             }
             const ItemPosInfo& to = move_.toItemPosInfo;
             const ItemPosInfo under =
                 level->GetLevelPosInfoByPos(level->touchItem->gameObject()->transform().Position());
             const bool overTarget = under.boxIndex == to.boxIndex && under.lieIndex == to.lieIndex;
-            const auto target = SlotScreenPoint(to.boxIndex, to.lieIndex);
-            if (overTarget || !target || dragSteps_ >= kMaxDragSteps) {
-                eng::Input::InjectPointerUp(pointer_);
-                phase_ = Phase::Released;
+            const auto aim = DropPointerPoint(to.boxIndex, to.lieIndex, pointer_);
+            if (overTarget || !aim || dragSteps_ >= kMaxDragSteps) {
+                Release();
                 return;
             }
-            // Close most of the gap between the held item and the slot, as seen on screen.
-            const glm::vec2 held(
-                camera->WorldToScreenPoint(level->touchItem->gameObject()->transform().Position()));
-            pointer_ += (*target - held) * (dragSteps_ == 0 ? 0.6f : 1.0f);
+            pointer_ += (*aim - pointer_) * (dragSteps_ == 0 ? kFirstStep : 1.0f);
             eng::Input::InjectPointerMove(pointer_);
             ++dragSteps_;
             return;
         }
         case Phase::Released:
-            if (stats_.moves == movesBefore_ && data.State.Value() == LevelState::Play)
+            if (stats_.moves == movesBefore_ && data.State.Value() == LevelState::Play) {
                 ++stats_.refused;
+                eng::Log::Warning("[AutoPlayer]:drop refused on level " +
+                                  std::to_string(data.Config ? data.Config->Level : 0) + ": " +
+                                  move_.fromItemPosInfo.ToString() + " -> " +
+                                  move_.toItemPosInfo.ToString());
+            }
             memory_.recent.push_back(move_);
             if (memory_.recent.size() > 4) memory_.recent.erase(memory_.recent.begin());
             phase_ = Phase::Idle;
@@ -189,18 +325,50 @@ void AutoPlayer::StartNextMove() {
         AnswerDeadEnd();
         return;
     }
-    if (data.State.Value() != LevelState::Play || data.MagicState != LevelState::Play) return;
+    if (data.State.Value() != LevelState::Play) {
+        std::string windows;
+        for (const std::string& name : WindowMgr::Instance().OpenList())
+            windows += (windows.empty() ? "" : ", ") + name;
+        waitingFor_ = "the level to become playable (State " + ToString(data.State.Value()) +
+                      "; open windows: " + (windows.empty() ? "none" : windows) + ")";
+        return;
+    }
+    if (data.MagicState != LevelState::Play) {
+        waitingFor_ =
+            "the scene's animations to end (MagicState " + ToString(data.MagicState) + ")";
+        return;
+    }
     LevelCtrlView* level = Level();
-    if (!level || level->IsSorting()) return;
+    if (!level) {
+        waitingFor_ = "a level view";
+        return;
+    }
+    if (level->IsSorting()) {
+        waitingFor_ = "the sort-all animation to end";
+        return;
+    }
+    if (!SceneCaughtUp()) {
+        waitingFor_ = "a drawer the rules unlocked to open";
+        return;
+    }
     ++memory_.seen[LevelBot::FrontHash(data)];
     const auto move = LevelBot::ChooseMove(data, memory_);
-    if (!move || !BeginMove(*move)) waitFrames_ = kIdleFramesBeforeRetry;
+    if (!move) {
+        waitingFor_ = "a move: the bot sees none on the open drawers";
+        waitFrames_ = kIdleFramesBeforeRetry;
+        return;
+    }
+    if (!BeginMove(*move)) {
+        waitingFor_ = "a press point on the item at " + move->fromItemPosInfo.ToString();
+        waitFrames_ = kIdleFramesBeforeRetry;
+    }
 }
 
 void AutoPlayer::AnswerDeadEnd() {
     MainWindow* hud = MainWindow::Instance();
     const LevelDesignData& progress = App::Instance().GetModel<LevelDesignData>();
     ++stats_.deadEnds;
+    waitingFor_ = "the dead-end tip to go";
     // With a shuffle in stock the sort-all button stays clickable above the tip; otherwise the
     // tip's close button gives the level up.
     eng::Button* button =

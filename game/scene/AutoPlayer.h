@@ -1,11 +1,15 @@
-// A headless player that plays the real game through the touch road: it presses on an item's
-// screen point, drags the lifted item until the drawer under it is the target, and releases, one
-// pointer sample per frame, choosing its moves with the rules bot. It also answers the dead-end
-// tip through the tip's buttons. The caller runs the frames and calls Tick() after each one.
-// Relies on LoadMgr's level view, the main camera and eng::Input's scripted pointer.
+// A headless player that plays the real game through the touch road: it presses on an item where
+// the press reaches it, drags the lifted item until the drawer's own hit test has it over the
+// target slot, and releases, one pointer sample per frame, choosing its moves with the rules bot.
+// It answers the dead-end tip, notices when nothing happens for too long (a stall) and sorts each
+// frame as steady, busy or a level change for frame timing. The caller runs the frames and calls
+// Tick() after each one. Relies on LoadMgr's level view, the main camera, the event system's ray
+// casts and eng::Input's scripted pointer.
 #pragma once
 
+#include <array>
 #include <optional>
+#include <string>
 
 #include <glm/glm.hpp>
 
@@ -24,9 +28,53 @@ struct AutoPlayStats {
     int levels = 0;  // level outcomes seen: wins plus time-outs
     int wins = 0;
     int timeouts = 0;
-    int moves = 0;     // releases that the rules took as a move
-    int refused = 0;   // releases that snapped back
-    int deadEnds = 0;  // dead-end tips answered
+    int moves = 0;             // releases that the rules took as a move
+    int refused = 0;           // releases that snapped back
+    int offTarget = 0;         // moves the rules took into another slot than the one aimed at
+    int deadEnds = 0;          // dead-end tips answered
+    int stalls = 0;            // 0 or 1: a stall ends the play
+    double playSeconds = 0.0;  // game time the levels spent in Play
+
+    // Game seconds in Play per move; the countdowns were tuned for 1.5. 0 before the first move.
+    double SecondsPerMove() const { return moves > 0 ? playSeconds / moves : 0.0; }
+};
+
+// Why the play stopped: nothing moved for AutoPlayer::kStallSeconds of game time.
+struct AutoPlayStall {
+    int level = 0;  // the level row's number
+    LevelState state = LevelState::Init;
+    LevelState magicState = LevelState::Init;
+    std::string waitingFor;  // what the player was waiting for, in words
+    double seconds = 0.0;    // game time since the last move or level change
+
+    // One line: level, states, what was awaited and for how long.
+    std::string Describe() const;
+};
+
+// What a frame was doing, for timing them apart.
+enum class AutoPlayFrame {
+    Steady,       // a playable level with nothing animating (a drag may be under way)
+    Busy,         // animations: opening show, removals, slides, sort, level end, star rain
+    LevelChange,  // the frame that built the next level's scene
+};
+
+// Frame times by kind: count, mean and worst.
+class AutoPlayFrameTimes {
+public:
+    struct Bucket {
+        long long frames = 0;
+        double totalMs = 0.0;
+        double maxMs = 0.0;
+        double MeanMs() const { return frames > 0 ? totalMs / static_cast<double>(frames) : 0.0; }
+    };
+
+    void Add(AutoPlayFrame kind, double ms);
+    const Bucket& Of(AutoPlayFrame kind) const { return buckets_[static_cast<std::size_t>(kind)]; }
+    // Every frame together.
+    Bucket All() const;
+
+private:
+    std::array<Bucket, 3> buckets_{};
 };
 
 class AutoPlayer {
@@ -36,33 +84,53 @@ public:
     AutoPlayer(const AutoPlayer&) = delete;
     AutoPlayer& operator=(const AutoPlayer&) = delete;
 
-    // After every frame: follows the level's state and advances the gesture under way, or starts
-    // the next one when the level is playable and nothing animates.
+    // After every frame: follows the level's state, watches for a stall and advances the gesture
+    // under way, or starts the next one when the level is playable and its scene at rest.
     void Tick();
 
     // Starts the gesture of one move now: press on the item at move.fromItemPosInfo. False when
-    // the item or its screen point is not there.
+    // the item is not there or no press point reaches it.
     bool BeginMove(const MoveItemArg& move);
     // Whether a gesture is under way.
     bool IsBusy() const { return phase_ != Phase::Idle; }
 
-    // Screen point (pixels, origin bottom-left) of an item view standing at pos, aimed where a
-    // ray from the camera hits that item; nothing when no such view is hit.
+    // Screen point (pixels, origin bottom-left) where a press reaches the item view standing at
+    // pos through the touch panel (the first hit behind the panel is that item); nothing when no
+    // point of the item is reached, e.g. while a shut drawer's lock covers it.
     static std::optional<glm::vec2> ItemScreenPoint(const ItemPosInfo& pos);
     // Screen point of a UI control's centre, through the UI camera.
     static std::optional<glm::vec2> ControlScreenPoint(const eng::Component& control);
     // Screen point of a drawer slot's anchor.
     static std::optional<glm::vec2> SlotScreenPoint(int boxIndex, int lieIndex);
+    // The pointer point that puts the held item over the middle of a slot's drop area as the
+    // drawer's hit test sees it (where the drawer lights its outline), from the pointer's point
+    // now; nothing without a held item or the slot.
+    static std::optional<glm::vec2> DropPointerPoint(int boxIndex, int lieIndex, glm::vec2 pointer);
+
+    // Whether the scene shows what the model holds: every drawer the rules opened stands open.
+    // The rules unlock a drawer a second before its view opens; until then its lock covers it.
+    static bool SceneCaughtUp();
 
     const AutoPlayStats& Stats() const { return stats_; }
+    // The stall that stopped the play, if one did; Tick() does nothing after it.
+    const std::optional<AutoPlayStall>& Stall() const { return stall_; }
+    // The kind of the frame that ran before the last Tick().
+    AutoPlayFrame LastFrame() const { return lastFrame_; }
+
     // Frames a playable level may sit without a move before the player stops waiting for one.
     static constexpr int kIdleFramesBeforeRetry = 30;
+    // Game seconds without a move, a level state change or a new level that make a stall. A level
+    // needs far less between two moves: its shows last a few seconds, a retry half a second.
+    static constexpr double kStallSeconds = 30.0;
 
 private:
     enum class Phase { Idle, Pressed, Dragging, Released };
     void OnState(LevelState state);
+    void Progressed() { sinceProgress_ = 0.0; }
+    void WatchForStall();
     void StartNextMove();
     void AnswerDeadEnd();
+    void Release();
 
     Phase phase_ = Phase::Idle;
     MoveItemArg move_;
@@ -72,5 +140,10 @@ private:
     int movesBefore_ = 0;
     LevelBot::Memory memory_;
     AutoPlayStats stats_;
+    std::optional<AutoPlayStall> stall_;
+    std::string waitingFor_;
+    double sinceProgress_ = 0.0;
+    const LevelCtrlView* lastLevel_ = nullptr;
+    AutoPlayFrame lastFrame_ = AutoPlayFrame::Busy;
     UnregisterList handles_;
 };

@@ -3,6 +3,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/InputComponents.h"
 #include "engine/input/PhysicsRaycaster.h"
@@ -16,6 +17,7 @@
 #include "engine/store/Store.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UIComponents.h"
+#include "game/core/App.h"
 #include "game/level/TambleroxArchitecture.h"
 #include "game/progress/CrashCallBack.h"
 #include "game/progress/EngineCrashCatcher.h"
@@ -28,10 +30,12 @@
 #include "game/scene/LoadMgr.h"
 #include "game/scene/SceneComponents.h"
 #include "game/scene/ShowEffectComponent.h"
+#include "game/ui/GameStateMgr.h"
 #include "game/ui/MainWindow.h"
 #include "game/ui/MainWindowSceneHooks.h"
 #include "game/ui/TopWindow.h"
 #include "game/ui/WindowComponents.h"
+#include "game/ui/WindowMgr.h"
 
 namespace {
 
@@ -114,7 +118,26 @@ GameBoot::GameBoot(eng::AppLoop& loop, const GameBootDesc& desc) : loop_(loop) {
 }
 
 GameBoot::~GameBoot() {
+    if (!shutDown_) Shutdown();
+}
+
+void GameBoot::Shutdown(ContainerAtShutdown container) {
+    if (shutDown_) return;
+    shutDown_ = true;
+    // Quit hooks first, while everything they may touch still exists; routines stop with it.
+    loop_.Shutdown();
     for (auto id : hooks_) loop_.Unhook(id);
+    hooks_.clear();
+    crashCallBack_.reset();
+    // The level views hold scene objects and listeners on the container: they go before both.
+    LoadMgr::Instance().ResetForTests();
+    eng::Scene::Active().Clear();
+    // Windows were scene objects; the registry keeps only names and handles to them now.
+    WindowMgr::Instance().Clear();
+    if (container == ContainerAtShutdown::Release) App::ResetForTests();
+    GameStateMgr::Instance().curState = GameState::None;
+    GameStateMgr::Instance().preState = GameState::None;
+    eng::Input::Reset();
 }
 
 void GameBoot::BuildStartScene() {

@@ -1,7 +1,8 @@
 // Everything the game needs around Launch before its first frame: component registrations, the
 // frame hooks of the engine modules, the store, the crash catcher, the container's architecture,
 // the seams between the windows and the level scene, and the start scene (camera, light, event
-// system, Launch). The app and the end-to-end tests boot the same way. Main thread only.
+// system, Launch), and the one shutdown. The app, the console, the benchmarks and the end-to-end
+// tests boot and end the same way. Main thread only.
 #pragma once
 
 #include <memory>
@@ -15,6 +16,10 @@ class Camera;
 }  // namespace eng
 class CrashCallBack;
 class Launch;
+
+// What a shutdown does with the container (App): the game, the tests and the benchmarks let it go
+// with the scene; the console keeps the one its rules session owns and ends itself.
+enum class ContainerAtShutdown { Release, Keep };
 
 struct GameBootDesc {
     // The native crash catcher answers fatal signals; tests leave it out.
@@ -33,9 +38,17 @@ public:
     // services and the seams, and builds the start scene in Scene::Active(). The loop must
     // outlive this object; the Launch component runs the start-up on the loop's first frame.
     GameBoot(eng::AppLoop& loop, const GameBootDesc& desc = {});
+    // Shuts down (releasing the container) unless Shutdown ran already.
     ~GameBoot();
     GameBoot(const GameBoot&) = delete;
     GameBoot& operator=(const GameBoot&) = delete;
+
+    // The one way the game ends, in the order that leaves nothing running or leaking: the loop's
+    // quit hooks and routines, this boot's hooks and crash catcher, the loader's level views, every
+    // scene object, the window registry, the container (unless kept), the game state and the
+    // pointer. Afterwards only destruction is left: of this object, then of the loop. Runs once.
+    void Shutdown(ContainerAtShutdown container = ContainerAtShutdown::Release);
+    bool IsShutDown() const { return shutDown_; }
 
     Launch& GetLaunch() const;
     eng::Camera& MainCamera() const;
@@ -47,4 +60,5 @@ private:
     eng::AppLoop& loop_;
     std::vector<eng::AppLoop::HookId> hooks_;
     std::unique_ptr<CrashCallBack> crashCallBack_;
+    bool shutDown_ = false;
 };

@@ -8,6 +8,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/PointerEventData.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
@@ -276,6 +278,29 @@ void LevelCtrlView::OnPress(const TouchEvent& e) {
     const glm::vec3 d = glm::normalize(hitPoint - c);
     const float distance = glm::length(hitPoint - c) - 1.0f;
     item->gameObject()->transform().SetPosition(c + d * distance + distancePos);
+    dragLimitZ_ = DragLimitZ(kDragPlaneHeight + distancePos.y);
+}
+
+float LevelCtrlView::DragLimitZ(float heldY) const {
+    // The drawers' hit test shifts the held item p along the camera-to-anchor direction d by its
+    // height over the anchor, q = p + d * (p.y - anchor.y); a drop area of a back row that needs
+    // p deeper than -5 would never take a drop, so the limit gives way to it.
+    float limit = kMaxDragZ;
+    eng::Camera* camera = eng::Camera::Main();
+    if (!camera) return limit;
+    const glm::vec3 c = camera->Position();
+    for (const auto& box : boxComponents) {
+        for (const auto& anchorRef : box->ItemSetList) {
+            const eng::Transform* anchor = anchorRef.Get();
+            const auto* area = anchor ? anchor->gameObject().GetComponent<eng::BoxCollider>() : nullptr;
+            if (!area) continue;
+            const glm::vec3 a = anchor->Position();
+            if (glm::length(a - c) <= 0.0f) continue;
+            const glm::vec3 d = glm::normalize(a - c);
+            limit = std::max(limit, area->Bounds().max.z - d.z * (heldY - a.y));
+        }
+    }
+    return limit;
 }
 
 void LevelCtrlView::OnDrag(const TouchEvent& e) {
@@ -286,7 +311,7 @@ void LevelCtrlView::OnDrag(const TouchEvent& e) {
     const auto distance = touchPlane.Raycast(ray);
     if (!distance) return;
     glm::vec3 point = ray.GetPoint(*distance) + distancePos;
-    point.z = std::min(point.z, kMaxDragZ);
+    point.z = std::min(point.z, dragLimitZ_);
     touchItem->gameObject()->transform().SetPosition(point);
 }
 
@@ -342,7 +367,9 @@ void LevelCtrlView::PressDrawerObject() {
         if (!box->isShowProp) return;
         OpenRewardWindow();
     } else if (touchTag == "Lock") {
-        RequestRewardAd("UnLockDrawer");
+        // A drawer the rules have unlocked stays shut behind its lock until its opening show;
+        // an advertisement would buy nothing then.
+        if (box->IsLocked()) RequestRewardAd("UnLockDrawer");
     }
     touchBoxInfo.reset();
 }

@@ -99,6 +99,9 @@ public:
     eng::GameObject* Root() const { return root_.Get(); }
     // Whether a sort-all animation is running.
     bool IsSorting() const;
+    // How deep into the cabinet (largest z, away from the camera) a held item at height heldY may
+    // be dragged: -5, or deeper where a drawer's drop area needs it, so every slot takes a drop.
+    float DragLimitZ(float heldY) const;
 
 private:
     void RefreshAllItem(const MoveItemList& moveItemList);
@@ -127,4 +130,5 @@ private:
     eng::WeakRef<eng::GameObject> root_;
     eng::RoutineOwner owner_;
     eng::RoutineHandle sortRoutine_;
+    float dragLimitZ_ = 0.0f;  // DragLimitZ of the item held now
 };

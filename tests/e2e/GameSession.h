@@ -48,15 +48,8 @@ protected:
 
     void TearDown() override {
         if (!loop_) return;
-        loop_->Shutdown();
+        boot_->Shutdown();
         boot_.reset();
-        LoadMgr::Instance().ResetForTests();
-        eng::Scene::Active().Clear();
-        WindowMgr::Instance().Clear();
-        App::ResetForTests();
-        GameStateMgr::Instance().curState = GameState::None;
-        GameStateMgr::Instance().preState = GameState::None;
-        eng::Input::Reset();
         loop_.reset();
         eng::Store::SetMain(std::move(previousStore_));
     }

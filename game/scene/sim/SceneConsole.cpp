@@ -25,7 +25,6 @@
 #include "game/scene/LevelCtrlView.h"
 #include "game/scene/LoadMgr.h"
 #include "game/scene/OneBoxCtrlView.h"
-#include "game/ui/GameStateMgr.h"
 #include "game/ui/WindowMgr.h"
 
 using nlohmann::json;
@@ -173,16 +172,9 @@ void SceneConsole::StopScene() {
         platform_.reset();
         return;
     }
-    // The same order as a test session's end: nothing of the scene may outlive the loop, and the
-    // process-wide managers start empty for the container the session tears down after this.
-    loop_->Shutdown();
+    // The rules session owns the container and tears it down after this.
+    boot_->Shutdown(ContainerAtShutdown::Keep);
     boot_.reset();
-    LoadMgr::Instance().ResetForTests();
-    eng::Scene::Active().Clear();
-    WindowMgr::Instance().Clear();
-    GameStateMgr::Instance().curState = GameState::None;
-    GameStateMgr::Instance().preState = GameState::None;
-    eng::Input::Reset();
     loop_.reset();
     platform_.reset();
 }
