@@ -86,7 +86,8 @@ def collector_counter(front, ticks):
     dots = [_rect(f"tick{i}", (9, 9), anchors=(((i + 0.5) / ticks, 0.5), ((i + 0.5) / ticks, 0.5)),
                   components=[_image(color="#ffffffc0")]) for i in range(ticks)]
     stretch = ((0, 0), (1, 1))
-    panel = _canvas((220, 64), [
+    # A little larger than the other panels: it is read at a glance while playing.
+    panel = _canvas((220, 64), scale=PANEL_SCALE * 1.2, children=[
         _rect("num", (60, 60), pos=(-78, 0), components=[_image("panel_dark", imageType="Sliced")],
               children=[_rect("Text", (60, 60), components=[_text("0", 42)])]),
         _rect("fillbg", (bar_w, bar_h), pos=(34, 0), components=[_image("bar_bg", imageType="Sliced")],
