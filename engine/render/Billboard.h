@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/SourceRegistry.h"
 #include "engine/render/Texture.h"
 
 namespace eng {
@@ -37,27 +38,10 @@ public:
 
 // Process-wide list of live sources. Register returns a token; the source is listed while the
 // token lives, so a particle system keeps it as a member and cannot be left registered dangling.
-class BillboardSources {
+class BillboardSources : public SourceRegistry<const BillboardSource> {
 public:
-    class Registration {
-    public:
-        Registration() = default;
-        ~Registration();
-        Registration(Registration&& other) noexcept;
-        Registration& operator=(Registration&& other) noexcept;
-        Registration(const Registration&) = delete;
-        Registration& operator=(const Registration&) = delete;
-        explicit operator bool() const { return source_ != nullptr; }
-
-    private:
-        friend class BillboardSources;
-        explicit Registration(const BillboardSource* source) : source_(source) {}
-        const BillboardSource* source_ = nullptr;
-    };
-
-    [[nodiscard]] static Registration Register(const BillboardSource& source);
+    // Every source's quads for this frame, in the order the sources registered.
     static void Collect(std::vector<BillboardBatch>& out);
-    static std::size_t Count();
 };
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/SourceRegistry.h"
 #include "engine/render/UIDrawList.h"
 
 namespace eng {
@@ -18,26 +19,9 @@ public:
 // Process-wide list of sources, drawn in the order registered (each sorts its own canvases into
 // the list; the renderer sorts all canvases by sorting order). The token unregisters on
 // destruction.
-class UIDrawSources {
+class UIDrawSources : public SourceRegistry<UIDrawSource> {
 public:
-    class Registration {
-    public:
-        Registration() = default;
-        ~Registration();
-        Registration(Registration&& other) noexcept;
-        Registration& operator=(Registration&& other) noexcept;
-        Registration(const Registration&) = delete;
-        Registration& operator=(const Registration&) = delete;
-
-    private:
-        friend class UIDrawSources;
-        explicit Registration(UIDrawSource* source) : source_(source) {}
-        UIDrawSource* source_ = nullptr;
-    };
-
-    [[nodiscard]] static Registration Register(UIDrawSource& source);
     static void Build(UIDrawList& list, glm::ivec2 size);
-    static std::size_t Count();
 };
 
 }  // namespace eng
