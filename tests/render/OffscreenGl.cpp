@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include <SDL2/SDL.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace tbxtest {
@@ -10,6 +11,7 @@ namespace tbxtest {
 std::unique_ptr<eng::Window> OffscreenGl::window_;
 std::unique_ptr<eng::gl::GlRenderer> OffscreenGl::renderer_;
 std::string OffscreenGl::skipReason_;
+void* OffscreenGl::context_ = nullptr;
 
 void OffscreenGl::SetUpTestSuite() {
     if (renderer_ || !skipReason_.empty()) return;
@@ -23,6 +25,7 @@ void OffscreenGl::SetUpTestSuite() {
         skipReason_ = "no GL context: " + error;
         return;
     }
+    context_ = SDL_GL_GetCurrentContext();
     renderer_ = eng::gl::GlRenderer::Create(&error);
     if (!renderer_) skipReason_ = "no GL renderer: " + error;
 }
@@ -31,6 +34,8 @@ void OffscreenGl::TearDownTestSuite() {}
 
 void OffscreenGl::SetUp() {
     if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
+    // Suites that run the whole game make, and destroy, contexts of their own in between.
+    if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_->Handle(), context_);
 }
 
 eng::Texture OffscreenGl::Draw(const eng::RenderFrame& frame) {

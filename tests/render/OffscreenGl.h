@@ -28,6 +28,7 @@ protected:
     static std::unique_ptr<eng::Window> window_;
     static std::unique_ptr<eng::gl::GlRenderer> renderer_;
     static std::string skipReason_;
+    static void* context_;  // the window's GL context, made current again before each test
 };
 
 }  // namespace tbxtest
