@@ -207,11 +207,9 @@ DRAWER_MAT = "Material/Drawer_Oak"
 # Slot anchors are found by their bounds alone; off the camera's ray casts they never take the
 # press meant for the item standing in them.
 ANCHOR_LAYER = "Ignore Raycast"
-# A slot's drop area (anchor-local: x, depth, down): its column from well in front of the item back
-# over the layer behind, and up to above the drawer: a held item trails the finger by where the press
-# hit it, and the slot hit test's point falls short toward the camera the higher the item floats.
-ANCHOR_CENTER = [0, -0.01, -0.475]
-ANCHOR_SIZE = [SLOT_PITCH, 1.48, 1.25]
+# A slot's drop area (anchor-local: x, depth, down): its column, around where the item stands.
+ANCHOR_CENTER = [0, 0, -0.3]
+ANCHOR_SIZE = [SLOT_PITCH, 0.62, 0.9]
 
 
 def drawer_template():
@@ -328,13 +326,16 @@ def read_cabinets(path):
 
 # ---- fitting each cabinet to the level camera ----------------------------------------------------
 # The game's fixed camera as the floor view and the scene set it: its world position and the floor's
-# height for each number of floors, the pitch of its rotation, and the field of view of a portrait
-# phone screen (540 x 960). LevelTemplatesTest checks the result against the real camera.
+# height for each number of floors, the pitch of its rotation, and the screens it must fit: a phone
+# in portrait (540 x 960, field of view 65) and a tablet (720 x 960, field of view 60: the scene
+# shows larger there), both with the in-level window's combo bar 764 pixels down. The render tests
+# (CabinetFramingTest) check the result against the real camera.
 CAMERA_PITCH = 60.0
 FLOORS = {2: ((0.0, 11.23, -8.9), 1.84), 4: ((0.0, 9.9, -9.8), 0.64),
           5: ((0.0, 9.63, -10.28), 0.0), 6: ((0.0, 9.5, -11.24), -0.62)}
-SCREEN_W, SCREEN_H, FIELD_OF_VIEW = 540, 960, 65.0
-PLAY_BOTTOM = 752        # lowest screen row (pixels from the top) a cabinet reaches: the combo bar is below
+SCREENS = [(540, 960, 65.0), (720, 960, 60.0)]   # width, height, vertical field of view
+PLAY_BOTTOM = 746        # lowest screen row (pixels from the top) a drawer's front reaches: a collector's
+                         # counter hangs a little below it, and the combo bar starts at 764
 PLAY_SIDE = 6            # pixels kept free at either side
 CABINET_TOP_MAX = 3.0    # the jar's shelf (y 3.0 to 3.06) and the drag plane (y 3.5) are above
 SHELF_FRONT = (0.0, 3.0, -4.36)  # the lowest front edge of the jar's shelf: nothing it hides is in play
@@ -344,24 +345,31 @@ DRAG_PLANE_Y = 3.5
 COLUMN_GAP = 0.04
 
 
-def screen_point(p, camera):
+def screen_point(p, camera, screen=SCREENS[0]):
     """Pixel (x from the left, y from the top) of world point p seen by the level camera."""
+    width, height, field_of_view = screen
     t = math.radians(CAMERA_PITCH)
     v = [p[i] - camera[i] for i in range(3)]
     depth = -v[1] * math.sin(t) + v[2] * math.cos(t)
     up = v[1] * math.cos(t) + v[2] * math.sin(t)
-    tan_half = math.tan(math.radians(FIELD_OF_VIEW / 2))
-    aspect = SCREEN_W / SCREEN_H
-    return (SCREEN_W / 2 * (1 + v[0] / depth / (tan_half * aspect)), SCREEN_H / 2 * (1 - up / depth / tan_half))
+    tan_half = math.tan(math.radians(field_of_view / 2))
+    return (width / 2 * (1 + v[0] / depth / (tan_half * width / height)), height / 2 * (1 - up / depth / tan_half))
+
+
+def bottom_row_y(rows, scale, floor):
+    """The bottom row's base: the cabinet's top stays at CABINET_TOP_MAX, where the slots lie close
+    under the drag plane and the slot hit test is exact enough; a plinth fills the room to the floor."""
+    return max(floor, CABINET_TOP_MAX - len(rows) * CELL_H * scale)
 
 
 def cell_positions(rows, scale, z_top, floor):
     """World position of every cell's root (front bottom centre), row by row: the bottom row stands
-    on the floor, each row above sits on the one below it, set back by ROW_STEP."""
+    on its plinth, each row above sits on the one below it, set back by ROW_STEP."""
     n = len(rows)
+    base = bottom_row_y(rows, scale, floor)
     out = []
     for r, row in enumerate(rows):
-        y = floor + (n - 1 - r) * CELL_H * scale
+        y = base + (n - 1 - r) * CELL_H * scale
         z = z_top - r * ROW_STEP * scale
         pitch = (CELL_W + COLUMN_GAP) * scale
         out.append([((c - (len(row) - 1) / 2) * pitch, y, z) for c in range(len(row))])
@@ -372,7 +380,7 @@ def top_row_z(scale, camera, floor, rows):
     """The top row's front: as far back as the wall and the reach of a dragged item allow while the
     jar and its shelf hide nothing of the top row's open layers."""
     front_slot = SLOT0_D + OPEN_Y          # the front layer's depth in front of the cell, open
-    row_y = floor + (len(rows) - 1) * CELL_H * scale
+    row_y = bottom_row_y(rows, scale, floor) + (len(rows) - 1) * CELL_H * scale
     behind = front_slot + LAYER + ITEM_MAX_DEPTH / 2
     shelf_row = screen_point(SHELF_FRONT, camera)[1]
     near, far = -30.0, WALL_Z - CELL_D * scale
@@ -394,11 +402,15 @@ def cabinet_fits(rows, scale):
     for r, row in enumerate(cells):
         for x, y, z in (row[0], row[-1]):
             side = math.copysign(CELL_W * scale / 2, x) if x else CELL_W * scale / 2
-            for p in ((x + side, y + CELL_H * scale, z), (x - side, y, z + tray_front),
-                      (x + side, y, z + tray_front), (x - side, y + CELL_H * scale, z)):
-                sx, sy = screen_point(p, camera)
-                if sx < PLAY_SIDE or sx > SCREEN_W - PLAY_SIDE or sy > PLAY_BOTTOM:
-                    return False
+            corners = [(x + side, y + CELL_H * scale, z), (x - side, y, z + tray_front),
+                       (x + side, y, z + tray_front), (x - side, y + CELL_H * scale, z)]
+            if r == len(cells) - 1:
+                corners += [(x + side, floor, z), (x - side, floor, z)]   # the plinth's front
+            for p in corners:
+                for screen in SCREENS:
+                    sx, sy = screen_point(p, camera, screen)
+                    if sx < PLAY_SIDE or sx > screen[0] - PLAY_SIDE or sy > PLAY_BOTTOM:
+                        return False
     return True
 
 
@@ -420,7 +432,16 @@ def level_template(name, rows):
     scale, z_top = fit_cabinet(rows)
     _, floor = FLOORS[len(rows)]
     children = []
-    for row, positions in zip(rows, cell_positions(rows, scale, z_top, floor)):
+    cells = cell_positions(rows, scale, z_top, floor)
+    base = cells[-1][0][1]
+    if base - floor > 0.005:
+        # A plain plinth under the bottom row, a little narrower and set back; unthemed, so dark.
+        x0, x1 = cells[-1][0][0], cells[-1][-1][0]
+        width = x1 - x0 + (CELL_W - 0.1) * scale
+        children.append(mesh_obj("Plinth", "Mesh/Scene/Plinth", "Material/Scene/Plinth",
+                                 pos=[round((x0 + x1) / 2, 4), round(base, 4), round(cells[-1][0][2] + 0.06 * scale, 4)],
+                                 scale=[round(width, 4), round(base - floor, 4), round((CELL_D - 0.1) * scale, 4)]))
+    for row, positions in zip(rows, cells):
         for cell, (x, y, z) in zip(row, positions):
             kind = {"D": "DrawerShow", "O": "DrawerShowOne", "x": "Drawer"}[cell]
             children.append({"template": "Prefab/Drawer/Drawer", "name": kind,
@@ -668,6 +689,8 @@ def scene_meshes():
         "JarBase": {"primitive": "cylinder", "radius": 0.47, "height": 0.05, "segments": 40},
         "JarRim": {"primitive": "torus", "majorRadius": 0.44, "minorRadius": 0.035, "segments": 40},
         "JarShelf": jar_shelf_mesh(),
+        # Unit box hanging below and behind its origin; the level template sizes it.
+        "Plinth": {"primitive": "box", "size": [1, 1, 1], "position": [0, -0.5, 0.5]},
         "Floor": {"primitive": "box", "size": [30, 0.1, 30], "position": [0, -0.05, 0]},
         "Wall": {"primitive": "box", "size": [30, 12, 0.1]},
         "Key": {"parts": [{"primitive": "torus", "majorRadius": 0.05, "minorRadius": 0.015, "rotation": [90, 0, 0],
@@ -681,7 +704,8 @@ def scene_meshes():
 
 
 def materials():
-    return {"Outline": {"shader": "Unlit", "blend": "transparent", "_Color": "#ffe066cc"}}
+    return {"Outline": {"shader": "Unlit", "blend": "transparent", "_Color": "#ffe066cc"},
+            "Plinth": {"shader": "Lit", "_Color": "#5a4636", "_Glossiness": 0.15}}
 
 
 def write(out, rel, content, written):
