@@ -2,6 +2,8 @@
 // drawer's hit test has the held item over the target slot (one pointer move per frame), release.
 #include "game/scene/AutoPlayer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -180,21 +182,43 @@ std::optional<glm::vec2> AutoPlayer::DropPointerPoint(int boxIndex, int lieIndex
     const auto* area = anchor ? anchor->gameObject().GetComponent<eng::BoxCollider>() : nullptr;
     if (!area) return std::nullopt;
     // The drawer's hit test moves the held item p along the camera-to-anchor direction d by its
-    // height over the anchor: q = p + d * (p.y - a.y). At the item's height that puts q on the
-    // middle of the drop area when p = middle - d * (p.y - a.y) across the floor.
+    // height over the anchor, q = p + d * (p.y - a.y), and asks whether the drop area holds q. At
+    // the item's height, p = q - d * (p.y - a.y) across the floor. The player looks for a point
+    // where this drawer, not one asked before it, lights its outline: the middle of the area
+    // first, then points further out.
     const glm::vec3 held = level->touchItem->gameObject()->transform().Position();
     const glm::vec3 a = anchor->Position();
     const glm::vec3 d = glm::normalize(a - camera->Position());
     const eng::Aabb bounds = area->Bounds();
     const glm::vec3 middle = (bounds.min + bounds.max) * 0.5f;
+    const glm::vec3 half = (bounds.max - bounds.min) * 0.5f;
     const float rise = held.y - a.y;
-    const glm::vec3 aim(middle.x - d.x * rise, held.y, middle.z - d.z * rise);
+    const float depthLimit = level->DragLimitZ(held.y);
+    std::optional<glm::vec3> aim;
+    constexpr int kRings = 4;
+    for (int ring = 0; ring <= kRings && !aim; ++ring) {
+        const float r = static_cast<float>(ring) / static_cast<float>(kRings + 1);
+        for (int i = -ring; i <= ring && !aim; ++i)
+            for (int j = -ring; j <= ring && !aim; ++j) {
+                if (std::max(std::abs(i), std::abs(j)) != ring) continue;
+                const float fx =
+                    ring == 0 ? 0.0f : r * static_cast<float>(i) / static_cast<float>(ring);
+                const float fz =
+                    ring == 0 ? 0.0f : r * static_cast<float>(j) / static_cast<float>(ring);
+                const glm::vec3 p(middle.x + half.x * fx - d.x * rise, held.y,
+                                  middle.z + half.z * fz - d.z * rise);
+                if (p.z > depthLimit) continue;
+                const ItemPosInfo under = level->GetLevelPosInfoByPos(p);
+                if (under.boxIndex == boxIndex && under.lieIndex == lieIndex) aim = p;
+            }
+    }
+    if (!aim) return std::nullopt;
     // The held item follows the pointer's point on the drag plane one to one across the floor.
     const eng::Ray ray = camera->ScreenPointToRay(pointer);
     const auto distance = level->touchPlane.Raycast(ray);
     if (!distance) return std::nullopt;
     const glm::vec3 onPlane = ray.GetPoint(*distance);
-    const glm::vec3 aimOnPlane(onPlane.x + aim.x - held.x, onPlane.y, onPlane.z + aim.z - held.z);
+    const glm::vec3 aimOnPlane(onPlane.x + aim->x - held.x, onPlane.y, onPlane.z + aim->z - held.z);
     const glm::vec3 screen = camera->WorldToScreenPoint(aimOnPlane);
     if (screen.z <= 0.0f) return std::nullopt;
     return glm::vec2(screen);

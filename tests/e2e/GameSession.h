@@ -65,6 +65,7 @@ protected:
     }
 
     eng::AppLoop& Loop() { return *loop_; }
+    GameBoot& Game() { return *boot_; }
     LevelInfoData& Level() { return App::Instance().GetModel<LevelInfoData>(); }
     LevelDesignData& Progress() { return App::Instance().GetModel<LevelDesignData>(); }
     LevelCtrlView& View() { return *LoadMgr::Instance().levelComponent(); }
