@@ -1,7 +1,8 @@
-// How every level scene template frames on a 540 x 960 phone screen with the real level camera
-// (floor view position, the scene's pitch, the field of view of that screen): cabinets show whole
-// between the screen sides and the combo bar, the jar shows whole and hides nothing in play, and
-// items fill their slots without touching their neighbours, the layer behind or a shut drawer's top.
+// How every level scene template frames with the real level camera (floor view position, the
+// scene's pitch, the screen's field of view): on a phone (540 x 960) and a tablet (720 x 960)
+// cabinets show whole between the screen sides and the combo bar; on the phone the jar shows whole
+// and hides nothing in play; items fill their slots without touching their neighbours, the layer
+// behind or a shut drawer's top.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -22,9 +23,15 @@
 namespace {
 
 constexpr glm::vec2 kScreen{540.0f, 960.0f};
-// The in-level window's "Bottom/fillbg" (combo bar) of the 750-wide reference frame: centre 507 - 95
-// below the screen's centre, 34 tall; the frame keeps the width on this screen.
-constexpr float kComboBarTop = kScreen.y / 2 + (507.0f - 95.0f - 17.0f) * kScreen.x / 750.0f;
+constexpr glm::vec2 kTablet{720.0f, 960.0f};
+// The in-level window's "Bottom/fillbg" (combo bar) in the 750 x 1334 reference frame: centre
+// 507 - 95 below the screen's centre, 34 tall; the frame keeps the width on narrower screens and
+// the height on wider ones.
+float ComboBarTop(glm::vec2 screen) {
+    return screen.y / 2 +
+           (507.0f - 95.0f - 17.0f) * std::min(screen.x / 750.0f, screen.y / 1334.0f);
+}
+constexpr float kComboBarTop = 764.0f;
 // The timer and the level number take the top of the screen.
 constexpr float kTopHudBottom = 140.0f;
 
@@ -44,14 +51,27 @@ class CabinetFramingTest : public SceneViewFixture {
 protected:
     void SetUp() override {
         SceneViewFixture::SetUp();
-        camera->SetFieldOfView(*BattleMgr::FieldOfViewFor(540, 960));
+        UseScreen(kScreen);
+    }
+    void TearDown() override {
+        UseScreen(kScreen);
+        SceneViewFixture::TearDown();
+    }
+
+    void UseScreen(glm::vec2 size) {
+        screen_ = size;
+        eng::Camera::SetScreenSize(glm::ivec2(size));
+        camera->SetFieldOfView(
+            *BattleMgr::FieldOfViewFor(static_cast<int>(size.x), static_cast<int>(size.y)));
     }
 
     // Screen point with y counted from the top, as the HUD bands are given.
     glm::vec2 FromTop(const glm::vec3& world) const {
         const glm::vec3 s = camera->WorldToScreenPoint(world);
-        return {s.x, kScreen.y - s.y};
+        return {s.x, screen_.y - s.y};
     }
+
+    glm::vec2 screen_ = kScreen;
 
     eng::GameObject* Instantiate(const std::string& path) {
         auto t = eng::AssetDatabase::Default().Load<eng::Template>(path);
@@ -88,27 +108,34 @@ protected:
 };
 
 TEST_F(CabinetFramingTest, EveryCabinetShowsWholeBetweenTheScreenSidesAndTheComboBar) {
-    ForEachOpenCabinet([&](const std::string& name, eng::GameObject& level) {
-        float left = kScreen.x, right = 0, top = kScreen.y, bottom = 0;
-        for (std::size_t i = 0; i < level.ChildCount(); ++i) {
-            eng::GameObject& cell = level.GetChild(i);
-            for (const char* part : {"Drawer", "Drawer/drawer", "Drawer/drawer2"}) {
-                const eng::GameObject* o = cell.Find(part);
-                if (!o || !o->IsActiveInHierarchy()) continue;
-                for (const glm::vec3& c : Corners(*o)) {
-                    const glm::vec2 s = FromTop(c);
-                    left = std::min(left, s.x), right = std::max(right, s.x);
-                    top = std::min(top, s.y), bottom = std::max(bottom, s.y);
+    EXPECT_NEAR(ComboBarTop(kScreen), kComboBarTop, 1.0f);
+    for (const glm::vec2 size : {kScreen, kTablet}) {
+        UseScreen(size);
+        const std::string screen = std::to_string(static_cast<int>(size.x)) + "x" +
+                                   std::to_string(static_cast<int>(size.y)) + " ";
+        ForEachOpenCabinet([&](const std::string& cabinet, eng::GameObject& level) {
+            const std::string name = screen + cabinet;
+            float left = kScreen.x, right = 0, top = kScreen.y, bottom = 0;
+            for (std::size_t i = 0; i < level.ChildCount(); ++i) {
+                eng::GameObject& cell = level.GetChild(i);
+                for (const char* part : {"Drawer", "Drawer/drawer", "Drawer/drawer2"}) {
+                    const eng::GameObject* o = cell.Find(part);
+                    if (!o || !o->IsActiveInHierarchy()) continue;
+                    for (const glm::vec3& c : Corners(*o)) {
+                        const glm::vec2 s = FromTop(c);
+                        left = std::min(left, s.x), right = std::max(right, s.x);
+                        top = std::min(top, s.y), bottom = std::max(bottom, s.y);
+                    }
                 }
             }
-        }
-        EXPECT_GE(left, 0.0f) << name;
-        EXPECT_LE(right, kScreen.x) << name;
-        EXPECT_GE(top, kTopHudBottom) << name << " under the timer";
-        EXPECT_LE(bottom, kComboBarTop) << name << " under the combo bar";
-        // Wide cabinets use the screen: three cells a row span most of its width.
-        EXPECT_GT(right - left, 0.45f * kScreen.x) << name;
-    });
+            EXPECT_GE(left, 0.0f) << name;
+            EXPECT_LE(right, size.x) << name;
+            EXPECT_GE(top, kTopHudBottom) << name << " under the timer";
+            EXPECT_LE(bottom, ComboBarTop(size)) << name << " under the combo bar";
+            // Cabinets use the screen: even two cells a row span most of the phone's width.
+            EXPECT_GT(right - left, 0.45f * kScreen.x) << name;
+        });
+    }
 }
 
 TEST_F(CabinetFramingTest, TheJarShowsWholeAndHidesNoSlotInPlay) {
@@ -135,7 +162,8 @@ TEST_F(CabinetFramingTest, TheJarShowsWholeAndHidesNoSlotInPlay) {
                 if (holder->GetChild(k).Name().find("Pos") == std::string::npos) continue;
                 for (const float layer : {0.0f, ItemCtrlView::layerSpacing}) {
                     // The top of an item standing in the slot.
-                    const glm::vec3 p = anchor.TransformPoint({0, layer, 0}) + glm::vec3(0, 0.3f, 0);
+                    const glm::vec3 p =
+                        anchor.TransformPoint({0, layer, 0}) + glm::vec3(0, 0.3f, 0);
                     const glm::vec2 s = FromTop(p);
                     const bool inside = s.x > low.x && s.x < high.x && s.y > low.y && s.y < high.y;
                     EXPECT_FALSE(inside) << name << " drawer " << i << " slot " << k << " layer "
@@ -156,8 +184,10 @@ TEST_F(CabinetFramingTest, ItemsFillTheirSlotsAndClearNeighboursTheLayerBehindAn
     const glm::vec3 slot0 = holder->Find("Pos0")->transform().LocalPosition();
     const float pitch = holder->Find("Pos1")->transform().LocalPosition().x - slot0.x;
     // The cell mesh in the drawer's turned frame: local -z is up.
-    const eng::Bounds cellBounds = cell->GetComponent<eng::MeshFilter>()->GetMesh()->ComputeBounds();
-    const float room = cellBounds.Size().z - 0.02f + slot0.z;  // from the slot's floor to under the top
+    const eng::Bounds cellBounds =
+        cell->GetComponent<eng::MeshFilter>()->GetMesh()->ComputeBounds();
+    const float room =
+        cellBounds.Size().z - 0.02f + slot0.z;  // from the slot's floor to under the top
     ASSERT_GT(pitch, 0.0f);
     ASSERT_GT(room, 0.0f);
     for (const auto& [id, row] : RefItemPrefabConfig::cacheMap) {
@@ -170,7 +200,8 @@ TEST_F(CabinetFramingTest, ItemsFillTheirSlotsAndClearNeighboursTheLayerBehindAn
         const glm::vec3 size = high - low;
         EXPECT_GE(low.y, -0.01f) << row->Name << " sinks into the tray";
         EXPECT_LT(size.x, 0.85f * pitch) << row->Name << " touches its neighbours";
-        EXPECT_LT(size.z, 0.8f * ItemCtrlView::layerSpacing) << row->Name << " touches the layer behind";
+        EXPECT_LT(size.z, 0.8f * ItemCtrlView::layerSpacing)
+            << row->Name << " touches the layer behind";
         EXPECT_LT(high.y, room) << row->Name << " sticks through a shut drawer's top";
         const float fill = std::max({size.x / (0.8f * pitch), high.y / (room - 0.08f),
                                      size.z / (0.74f * ItemCtrlView::layerSpacing)});
