@@ -49,6 +49,21 @@ protected:
         MakeImage("corner", go, corner);
         return canvas;
     }
+    // A template read from `text` (the UI components registered), failing the test if refused.
+    std::shared_ptr<const Template> ReadTemplate(const char* text, const std::string& name) {
+        RegisterUIComponents();
+        const fs::path root = fs::temp_directory_path() / ("tbx_world_canvas_" + std::to_string(::getpid()));
+        fs::create_directories(root);
+        std::vector<std::string> errors;
+        std::shared_ptr<const Template> made;
+        {
+            AssetDatabase assets(root);
+            made = Template::FromText(text, name, errors, assets);
+        }
+        fs::remove_all(root);
+        EXPECT_TRUE(made) << (errors.empty() ? "" : errors.front());
+        return made;
+    }
     UIDrawList Draw() {
         UIDrawList list;
         Canvas::BuildAll(list, Camera::ScreenSize());
@@ -223,17 +238,11 @@ TEST_F(WorldCanvasTest, ItsHitsRankWithTheSceneByDistance) {
 }
 
 TEST_F(WorldCanvasTest, TemplatesReadTheWorldSpaceMode) {
-    RegisterUIComponents();
-    const fs::path root = fs::temp_directory_path() / ("tbx_world_canvas_" + std::to_string(::getpid()));
-    fs::create_directories(root);
-    AssetDatabase assets(root);
-    std::vector<std::string> errors;
-    auto panel = Template::FromText(R"({"name": "Canvas",
+    auto panel = ReadTemplate(R"({"name": "Canvas",
         "rect_transform": {"sizeDelta": [80, 80], "scale": [0.005, 0.005, 0.005]},
         "components": [{"type": "Canvas", "renderMode": "WorldSpace"}]})",
-                                    "Prefab/Panel", errors, assets);
-    fs::remove_all(root);
-    ASSERT_TRUE(panel) << (errors.empty() ? "" : errors.front());
+                              "Prefab/Panel");
+    ASSERT_TRUE(panel);
     GameObject& made = panel->Instantiate(scene);
     auto* canvas = made.GetComponent<Canvas>();
     ASSERT_NE(canvas, nullptr);
@@ -260,14 +269,8 @@ constexpr const char* kWindow = R"({
 enum class Order { ParentedAfter, ParentedAfterFrames, InstantiatedUnder };
 
 TEST_F(WorldCanvasTest, ANestedCanvasFromATemplateKeepsItsRectangle) {
-    RegisterUIComponents();
-    const fs::path root = fs::temp_directory_path() / ("tbx_nested_canvas_" + std::to_string(::getpid()));
-    fs::create_directories(root);
-    AssetDatabase assets(root);
-    std::vector<std::string> errors;
-    auto window = Template::FromText(kWindow, "ui/Win", errors, assets);
-    fs::remove_all(root);
-    ASSERT_TRUE(window) << (errors.empty() ? "" : errors.front());
+    auto window = ReadTemplate(kWindow, "ui/Win");
+    ASSERT_TRUE(window);
 
     const struct {
         const char* what;
