@@ -35,7 +35,6 @@
 
 namespace {
 
-constexpr int kMaxDragSteps = 10;
 // Heights above an item's origin tried for a press point: its middle first.
 constexpr float kPressHeights[] = {0.3f, 0.1f, 0.5f, 0.0f};
 // The first drag step covers this much of the way, as a finger starts slower than it ends.
@@ -173,8 +172,7 @@ std::optional<glm::vec2> AutoPlayer::SlotScreenPoint(int boxIndex, int lieIndex)
     return glm::vec2(camera->WorldToScreenPoint(anchor->Position()));
 }
 
-std::optional<glm::vec2> AutoPlayer::DropPointerPoint(int boxIndex, int lieIndex,
-                                                      glm::vec2 pointer) {
+std::optional<glm::vec2> AutoPlayer::DropPointerPoint(int boxIndex, int lieIndex) {
     LevelCtrlView* level = Level();
     eng::Camera* camera = eng::Camera::Main();
     if (!level || !camera || !level->touchItem) return std::nullopt;
@@ -185,8 +183,11 @@ std::optional<glm::vec2> AutoPlayer::DropPointerPoint(int boxIndex, int lieIndex
     // height over the anchor, q = p + d * (p.y - a.y), and asks whether the drop area holds q. At
     // the item's height, p = q - d * (p.y - a.y) across the floor. The player looks for a point
     // where this drawer, not one asked before it, lights its outline: the middle of the area
-    // first, then points further out.
-    const glm::vec3 held = level->touchItem->gameObject()->transform().Position();
+    // first, then points further out. While dragged the item is the pointer's point on the drag
+    // plane plus where it was grabbed (right after the press it still floats nearer the camera).
+    const glm::vec3 onPlane = level->touchPlane.ClosestPointOnPlane(glm::vec3(0.0f));
+    const glm::vec3 grab = level->distancePos;
+    const glm::vec3 held = onPlane + grab;
     const glm::vec3 a = anchor->Position();
     const glm::vec3 d = glm::normalize(a - camera->Position());
     const eng::Aabb bounds = area->Bounds();
@@ -213,15 +214,22 @@ std::optional<glm::vec2> AutoPlayer::DropPointerPoint(int boxIndex, int lieIndex
             }
     }
     if (!aim) return std::nullopt;
-    // The held item follows the pointer's point on the drag plane one to one across the floor.
-    const eng::Ray ray = camera->ScreenPointToRay(pointer);
-    const auto distance = level->touchPlane.Raycast(ray);
-    if (!distance) return std::nullopt;
-    const glm::vec3 onPlane = ray.GetPoint(*distance);
-    const glm::vec3 aimOnPlane(onPlane.x + aim->x - held.x, onPlane.y, onPlane.z + aim->z - held.z);
+    const glm::vec3 aimOnPlane(aim->x - grab.x, onPlane.y, aim->z - grab.z);
     const glm::vec3 screen = camera->WorldToScreenPoint(aimOnPlane);
     if (screen.z <= 0.0f) return std::nullopt;
     return glm::vec2(screen);
+}
+
+std::optional<glm::vec2> AutoPlayer::NextDragPoint(const ItemPosInfo& to, glm::vec2 pointer,
+                                                   int step) {
+    const LevelCtrlView* level = Level();
+    if (!level || !level->touchItem) return std::nullopt;
+    const ItemPosInfo under =
+        level->GetLevelPosInfoByPos(level->touchItem->gameObject()->transform().Position());
+    if (under.boxIndex == to.boxIndex && under.lieIndex == to.lieIndex) return std::nullopt;
+    const auto aim = DropPointerPoint(to.boxIndex, to.lieIndex);
+    if (!aim) return std::nullopt;
+    return pointer + (*aim - pointer) * (step == 0 ? kFirstStep : 1.0f);
 }
 
 bool AutoPlayer::SceneCaughtUp() {
@@ -304,20 +312,14 @@ void AutoPlayer::Tick() {
             phase_ = Phase::Dragging;
             [[fallthrough]];
         case Phase::Dragging: {
-            if (!level || !level->touchItem) {
+            const auto next = dragSteps_ < kMaxDragSteps
+                                  ? NextDragPoint(move_.toItemPosInfo, pointer_, dragSteps_)
+                                  : std::nullopt;
+            if (!next) {
                 Release();
                 return;
             }
-            const ItemPosInfo& to = move_.toItemPosInfo;
-            const ItemPosInfo under =
-                level->GetLevelPosInfoByPos(level->touchItem->gameObject()->transform().Position());
-            const bool overTarget = under.boxIndex == to.boxIndex && under.lieIndex == to.lieIndex;
-            const auto aim = DropPointerPoint(to.boxIndex, to.lieIndex, pointer_);
-            if (overTarget || !aim || dragSteps_ >= kMaxDragSteps) {
-                Release();
-                return;
-            }
-            pointer_ += (*aim - pointer_) * (dragSteps_ == 0 ? kFirstStep : 1.0f);
+            pointer_ = *next;
             eng::Input::InjectPointerMove(pointer_);
             ++dragSteps_;
             return;

@@ -102,10 +102,15 @@ public:
     static std::optional<glm::vec2> ControlScreenPoint(const eng::Component& control);
     // Screen point of a drawer slot's anchor.
     static std::optional<glm::vec2> SlotScreenPoint(int boxIndex, int lieIndex);
-    // The pointer point that puts the held item over the middle of a slot's drop area as the
-    // drawer's hit test sees it (where the drawer lights its outline), from the pointer's point
-    // now; nothing without a held item or the slot.
-    static std::optional<glm::vec2> DropPointerPoint(int boxIndex, int lieIndex, glm::vec2 pointer);
+    // The pointer point that puts the held item over a slot's drop area as the drawers' hit test
+    // sees it (where the drawer lights its outline and no drawer asked before it claims the item),
+    // as near the area's middle as that allows; nothing without a held item, the slot or a point.
+    static std::optional<glm::vec2> DropPointerPoint(int boxIndex, int lieIndex);
+
+    // The pointer's next point, `step` moves into a drag of the held item onto the drawer slot
+    // `to`; nothing when the item is over that slot already or cannot get there: release then.
+    static std::optional<glm::vec2> NextDragPoint(const ItemPosInfo& to, glm::vec2 pointer,
+                                                  int step);
 
     // Whether the scene shows what the model holds: every drawer the rules opened stands open.
     // The rules unlock a drawer a second before its view opens; until then its lock covers it.
@@ -117,6 +122,8 @@ public:
     // The kind of the frame that ran before the last Tick().
     AutoPlayFrame LastFrame() const { return lastFrame_; }
 
+    // Pointer moves a drag may take before the player lets go wherever the item is.
+    static constexpr int kMaxDragSteps = 10;
     // Frames a playable level may sit without a move before the player stops waiting for one.
     static constexpr int kIdleFramesBeforeRetry = 30;
     // Game seconds without a move, a level state change or a new level that make a stall. A level

@@ -51,13 +51,13 @@ protected:
         return std::nullopt;
     }
 
-    // Steps the held item toward a slot as the player aims; whether it came over the slot.
+    // Drags the held item toward a slot in the player's steps; whether it came over the slot.
     bool DragOver(glm::vec2& pointer, int box, int slot) {
-        for (int step = 0; step < 4; ++step) {
-            if (Over(View(), box, slot)) return true;
-            const auto aim = AutoPlayer::DropPointerPoint(box, slot, pointer);
-            if (!aim) return false;
-            pointer = *aim;
+        const ItemPosInfo to{box, slot, 0, -1};
+        for (int step = 0; step < AutoPlayer::kMaxDragSteps; ++step) {
+            const auto next = AutoPlayer::NextDragPoint(to, pointer, step);
+            if (!next) break;
+            pointer = *next;
             eng::Input::InjectPointerMove(pointer);
             Frame();
         }
