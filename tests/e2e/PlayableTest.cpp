@@ -360,14 +360,10 @@ TEST_P(PointerSourceTest, DragsAnItemOntoAFreeSlot) {
     Frame();
     ASSERT_TRUE(View().touchItem) << "the press did not pick the item up";
     glm::vec2 pointer = *press;
-    eng::Camera* camera = eng::Camera::Main();
-    for (int step = 0; step < 10; ++step) {
-        const glm::vec3 held = View().touchItem->gameObject()->transform().Position();
-        const ItemPosInfo under = View().GetLevelPosInfoByPos(held);
-        if (under.boxIndex == to->boxIndex && under.lieIndex == to->lieIndex) break;
-        const auto target = AutoPlayer::SlotScreenPoint(to->boxIndex, to->lieIndex);
-        ASSERT_TRUE(target);
-        pointer += *target - glm::vec2(camera->WorldToScreenPoint(held));
+    for (int step = 0; step < AutoPlayer::kMaxDragSteps; ++step) {
+        const auto next = AutoPlayer::NextDragPoint(*to, pointer, step);
+        if (!next) break;
+        pointer = *next;
         Move(pointer);
         Frame();
     }
