@@ -1,11 +1,13 @@
 // Frame time of the whole game, headless, while the autoplayer plays through levels by the touch
 // road: logic, scene, physics, tweens and UI in one frame (target: under 1 ms steady, under 3 ms
-// at the busiest animation, in a release build). One iteration is one frame.
+// at the busiest animation, in a release build). One iteration is one frame; the counters split
+// the game's frames (the player's own choice of move left out) into steady, busy and the frames
+// that built a new level's scene.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string>
 
 #include "engine/core/AppLoop.h"
 #include "engine/core/Random.h"
@@ -15,6 +17,13 @@
 #include "game/scene/GameBoot.h"
 
 namespace {
+
+void Report(benchmark::State& state, const std::string& name,
+            const AutoPlayFrameTimes::Bucket& bucket) {
+    state.counters[name + "_frames"] = static_cast<double>(bucket.frames);
+    state.counters[name + "_ms_mean"] = bucket.MeanMs();
+    state.counters[name + "_ms_max"] = bucket.maxMs;
+}
 
 void BM_AutoplayFrame(benchmark::State& state) {
     eng::Camera::SetScreenSize({1080, 1920});
@@ -28,23 +37,28 @@ void BM_AutoplayFrame(benchmark::State& state) {
     constexpr float kStep = 1.0f / 60.0f;
     loop.RunFrame(kStep);
     AutoPlayer player;
-    double worstMs = 0.0;
+    AutoPlayFrameTimes times;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         loop.RunFrame(kStep);
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
         player.Tick();
-        worstMs = std::max(worstMs, std::chrono::duration<double, std::milli>(
-                                        std::chrono::steady_clock::now() - start)
-                                        .count());
+        times.Add(player.LastFrame(), ms);
     }
-    state.counters["worst_ms"] = worstMs;
+    Report(state, "steady", times.Of(AutoPlayFrame::Steady));
+    Report(state, "busy", times.Of(AutoPlayFrame::Busy));
+    Report(state, "level_change", times.Of(AutoPlayFrame::LevelChange));
     state.counters["levels"] = player.Stats().levels;
     state.counters["moves"] = player.Stats().moves;
+    state.counters["refused"] = player.Stats().refused;
     boot->Shutdown();
     boot.reset();
     eng::Store::SetMain(std::move(previous));
 }
-BENCHMARK(BM_AutoplayFrame)->Iterations(6000)->Unit(benchmark::kMicrosecond);
+// About six minutes of play: the short first levels and a few level changes.
+BENCHMARK(BM_AutoplayFrame)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -164,14 +164,6 @@ const eng::Transform* SlotAnchor(const LevelCtrlView& level, int boxIndex, int l
 
 }  // namespace
 
-std::optional<glm::vec2> AutoPlayer::SlotScreenPoint(int boxIndex, int lieIndex) {
-    LevelCtrlView* level = Level();
-    eng::Camera* camera = eng::Camera::Main();
-    const eng::Transform* anchor = level ? SlotAnchor(*level, boxIndex, lieIndex) : nullptr;
-    if (!anchor || !camera) return std::nullopt;
-    return glm::vec2(camera->WorldToScreenPoint(anchor->Position()));
-}
-
 std::optional<glm::vec2> AutoPlayer::DropPointerPoint(int boxIndex, int lieIndex) {
     LevelCtrlView* level = Level();
     eng::Camera* camera = eng::Camera::Main();

@@ -100,8 +100,6 @@ public:
     static std::optional<glm::vec2> ItemScreenPoint(const ItemPosInfo& pos);
     // Screen point of a UI control's centre, through the UI camera.
     static std::optional<glm::vec2> ControlScreenPoint(const eng::Component& control);
-    // Screen point of a drawer slot's anchor.
-    static std::optional<glm::vec2> SlotScreenPoint(int boxIndex, int lieIndex);
     // The pointer point that puts the held item over a slot's drop area as the drawers' hit test
     // sees it (where the drawer lights its outline and no drawer asked before it claims the item),
     // as near the area's middle as that allows; nothing without a held item, the slot or a point.
