@@ -16,10 +16,14 @@ play: build
 
 # The test build is the sanitizer build (ASan + UBSan, warnings as errors): one build that checks
 # everything, which keeps CI within its time on a 2-core machine. The fuzzers then run briefly.
+# intercept_tls_get_addr=0: the leak checker's tracking of dynamic TLS (blocks of dlopen'ed modules,
+# here the GL driver) misreads glibc's block header at some addresses and crashes at exit, after a
+# passing test, depending on the binary's layout. Without it those blocks are not scanned as roots,
+# which can only add leak reports, never hide one.
 test: deps
 	@$(CMAKE_CONFIGURE) ci >/dev/null
 	@cmake --build build/ci -j $(JOBS)
-	@cd build/ci && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	@cd build/ci && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp ctest -j $(JOBS) --output-on-failure --timeout 600
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
 
@@ -35,7 +39,7 @@ TEST_FUZZ_SECONDS ?= 20
 fuzz: deps
 	@$(CMAKE_CONFIGURE) fuzz >/dev/null
 	@cmake --build build/fuzz -j $(JOBS) --target fuzz_targets
-	@bash scripts/fuzz.sh build/fuzz $(FUZZ_SECONDS)
+	@bash scripts/fuzz.sh build/fuzz $(FUZZ_SECONDS) $(JOBS)
 
 bench: deps
 	@$(CMAKE_CONFIGURE) tests-release >/dev/null
