@@ -39,6 +39,10 @@ constexpr float kStarRainHeight = 2.5f;
 constexpr int kSecondsPerRainStar = 10;
 // The settlement window shows its collect button after 2 s; the stand-in collects then.
 constexpr double kCollectDelay = 2.0;
+// How long a cleared level view outlives the change. Destroying it in the frame that builds the
+// next level would add to that frame's cost; keeping it for the whole next level would leave a
+// hidden cabinet of some thousand objects for every frame to walk past.
+constexpr double kClearedViewLifetime = 1.0;
 
 // What the rules ask of the scene: the jar empties when a level's opening show starts, and the
 // treasure chest opens its window.
@@ -111,14 +115,20 @@ void LoadMgr::OnEvent_LoadLevelInfo() {
 }
 
 void LoadMgr::InitLevelComponent() {
-    // Views cleared a level ago have no routine left running; the one cleared now may be inside
-    // its own routine (a collect that loads the next level), so it goes at the next change.
-    for (auto& old : cleared_)
-        if (eng::GameObject* root = old->Root()) eng::Destroy(root);
-    cleared_.clear();
+    // The view cleared now may be inside its own routine (a change made from one of its
+    // routines), so it goes a moment later, from a routine of the loader; one cleared earlier and
+    // still waiting goes now.
+    DestroyCleared();
     if (levelComponent_) {
         levelComponent_->ClearData();
         cleared_.push_back(std::move(levelComponent_));
+        clearedHandle_ = CoDelegator::Start(
+            [](LoadMgr& self) -> eng::Routine {
+                co_await eng::WaitSeconds(kClearedViewLifetime);
+                self.clearedHandle_ = {};
+                self.DestroyCleared();
+            }(*this),
+            "DestroyClearedLevelView", owner_.Lifetime());
     }
     levelDesignData = &GetModel<LevelDesignData>();
     levelComponent_ = GetView(levelDesignData->CurrentLevel.Value());
@@ -126,6 +136,16 @@ void LoadMgr::InitLevelComponent() {
     const auto prefab = RefLevelPrefabConfig::GetRef(levelComponent_->ID);
     if (floorCtrlView_ && prefab) floorCtrlView_->RefreshFloorView(prefab->FloorNum);
     levelComponent_->LoadData();
+}
+
+void LoadMgr::DestroyCleared() {
+    if (clearedHandle_) {
+        CoDelegator::Stop(clearedHandle_);
+        clearedHandle_ = {};
+    }
+    for (auto& old : cleared_)
+        if (eng::GameObject* root = old->Root()) eng::Destroy(root);
+    cleared_.clear();
 }
 
 std::unique_ptr<LevelCtrlView> LoadMgr::GetView(int level) {
@@ -318,6 +338,8 @@ void LoadMgr::ResetForTests() {
     handles_.UnregisterAll();
     if (rainHandle_) CoDelegator::Stop(rainHandle_);
     rainHandle_ = {};
+    if (clearedHandle_) CoDelegator::Stop(clearedHandle_);
+    clearedHandle_ = {};
     cleared_.clear();
     levelComponent_.reset();
     floorCtrlView_.reset();

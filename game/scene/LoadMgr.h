@@ -89,6 +89,8 @@ private:
     void FlyIntoJar(const glm::vec3& startPos, int needCount, CurrencyType currency);
     eng::Routine StarFlyEffect(int needCount);
     void SetTimeLabel(int seconds);
+    // Destroys the hidden level views and their scene objects.
+    void DestroyCleared();
 
     eng::WeakRef<eng::GameObject> holder_;
     std::unique_ptr<LevelCtrlView> levelComponent_;
@@ -98,6 +100,8 @@ private:
     UnregisterList handles_;
     eng::RoutineOwner owner_;
     eng::RoutineHandle rainHandle_;
-    // Hidden level views of earlier levels; kept so their scene objects stay with their wrappers.
+    // Hidden level views of earlier levels; kept so their scene objects stay with their wrappers
+    // until a moment after the change (see kClearedViewLifetime).
     std::vector<std::unique_ptr<LevelCtrlView>> cleared_;
+    eng::RoutineHandle clearedHandle_;
 };

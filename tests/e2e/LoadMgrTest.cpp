@@ -1,5 +1,6 @@
 // The level-scene loader's jar effects in the running game: star flights and the level-end rain
-// with the clock it counts down, and the level wrap that picks a level's template.
+// with the clock it counts down, the level wrap that picks a level's template, and how long a
+// cleared level view stays.
 #include <gtest/gtest.h>
 
 #include "GameSession.h"
@@ -71,4 +72,26 @@ TEST_F(LoadMgrTest, ChangingLevelTwiceLeavesOneLevelViewShown) {
         for (const auto& child : holder->Children())
             if (child->IsActiveSelf()) ++shown;
     EXPECT_EQ(shown, 1);
+}
+
+// A hidden cabinet left in the scene is walked past by every frame; one destroyed in the frame
+// that builds the next level adds to that frame. It goes a moment after the change.
+TEST_F(LoadMgrTest, ClearedLevelViewLeavesTheSceneAMomentAfterTheChange) {
+    auto cabinets = [] {
+        int n = 0;
+        if (eng::GameObject* holder = eng::Scene::Active().Find("Load"))
+            for (const auto& child : holder->Children())
+                if (child->Name().rfind("Level_", 0) == 0) ++n;
+        return n;
+    };
+    ASSERT_EQ(cabinets(), 1);
+    App::Instance().SendCommand<Command_ReStartGame>();
+    Frame();
+    EXPECT_EQ(cabinets(), 2) << "the cleared view went in the frame of the change";
+    Seconds(0.5f);
+    App::Instance().SendCommand<Command_ReStartGame>();
+    Frame();
+    EXPECT_EQ(cabinets(), 2) << "a second change leaves the newest cleared view only";
+    Seconds(1.2f);
+    EXPECT_EQ(cabinets(), 1);
 }
