@@ -2,7 +2,8 @@
 // context, shaders, assets, one drawn and presented frame; compare with bench_bare_sdl_gl), and
 // the steady frame time of a synthetic full scene at 1080 x 1920 with its draw calls and
 // triangles as counters (target: about 100 draw calls or fewer). The same scene through the null
-// renderer gives the planning cost alone.
+// renderer gives the planning cost alone, and collecting a scene's frame (the step before
+// planning) shows what a frame pays to gather a level's renderers from its scene.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -15,12 +16,17 @@
 #include "engine/core/Paths.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Font.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/UIGeometry.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
 
 namespace {
 
@@ -149,6 +155,42 @@ void BM_FullLevelPlanOnly(benchmark::State& state) {
     state.counters["drawCalls"] = renderer.LastStats().drawCalls;
 }
 BENCHMARK(BM_FullLevelPlanOnly)->Unit(benchmark::kMicrosecond);
+
+// Logic-only children beside each drawn one, as a level's anchors, colliders and slots are.
+struct Anchor : Component {};
+
+// A level-sized scene (30 drawers of 6 items, 2 logic children per item, a light): range(0) drawn
+// objects of the 180 stay active, the rest are hidden, so the cost shows whether it follows what
+// is drawn or the scene's size. Collecting then planning, as a headless frame does.
+void BM_CollectAndPlanScene(benchmark::State& state) {
+    const int drawn = static_cast<int>(state.range(0));
+    Scene scene;
+    auto box = std::make_shared<const Mesh>(Primitives::Box());
+    auto wood = std::make_shared<const Material>();
+    scene.CreateObject("Sun").AddComponent<Light>();
+    int made = 0;
+    for (int d = 0; d < 30; ++d) {
+        GameObject& drawer = scene.CreateObject("drawer");
+        for (int i = 0; i < 6; ++i, ++made) {
+            GameObject& item = scene.CreateObject("item", &drawer);
+            item.transform().SetLocalPosition({float(d), float(i), 0});
+            item.AddComponent<MeshFilter>(box);
+            item.AddComponent<MeshRenderer>(wood);
+            for (int k = 0; k < 2; ++k) scene.CreateObject("anchor", &item).AddComponent<Anchor>();
+            item.SetActive(made < drawn);
+        }
+    }
+    RenderFrame frame;
+    NullRenderer renderer;
+    for (auto _ : state) {
+        SceneRenderer::Collect(scene, CameraView{}, {1080, 1920}, frame);
+        renderer.Render(frame);
+        benchmark::DoNotOptimize(renderer.LastStats().drawCalls);
+    }
+    state.counters["meshes"] = double(frame.meshes.size());
+    state.counters["drawCalls"] = renderer.LastStats().drawCalls;
+}
+BENCHMARK(BM_CollectAndPlanScene)->Arg(180)->Arg(18)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

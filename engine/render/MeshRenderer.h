@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/EnabledRegistry.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
@@ -65,8 +66,16 @@ public:
 
     bool castShadows = true;
 
+    // Every MeshRenderer active and enabled, in any scene, in the order they were added.
+    static const std::vector<MeshRenderer*>& AllEnabled() { return EnabledRegistry<MeshRenderer>::All(); }
+
+protected:
+    void OnEnable() override { listing_.Join(*this); }
+    void OnDisable() override { listing_.Leave(); }
+
 private:
     void MakeOwn();
+    EnabledRegistry<MeshRenderer>::Member listing_;
     std::vector<std::shared_ptr<const Material>> shared_;
     std::vector<std::shared_ptr<Material>> own_;
 };

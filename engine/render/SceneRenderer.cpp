@@ -21,14 +21,16 @@ void SceneRenderer::Collect(const Scene& scene, const CameraView& camera, glm::i
     frame.size = size;
     frame.camera = camera;
     frame.light = LightSetup{};
-    for (Light* light : scene.FindObjectsOfType<Light>()) {
-        if (!light->IsActiveAndEnabled()) continue;
+    // The components list themselves while active and enabled, so nothing here walks the scene;
+    // the lists hold every scene's, in the order added, as a scan of this scene would find them.
+    for (const Light* light : Light::AllEnabled()) {
+        if (&light->gameObject().scene() != &scene) continue;
         frame.light = light->Setup();
         break;
     }
-    for (MeshRenderer* renderer : scene.FindObjectsOfType<MeshRenderer>()) {
-        if (!renderer->IsActiveAndEnabled()) continue;
+    for (const MeshRenderer* renderer : MeshRenderer::AllEnabled()) {
         const GameObject& object = renderer->gameObject();
+        if (&object.scene() != &scene) continue;
         if (((cullingMask >> (object.Layer() & 31)) & 1u) == 0) continue;
         const MeshFilter* filter = object.GetComponent<MeshFilter>();
         if (!filter || !filter->GetMesh()) continue;

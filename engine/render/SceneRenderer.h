@@ -1,6 +1,7 @@
 // Gathers a scene's frame for the renderer: every enabled MeshRenderer (with its MeshFilter) on an
-// active object in the camera's layers, the first enabled Light, the registered billboard sources
-// and UI sources. Call after late update, once per frame.
+// active object in the camera's layers, in the order added, the first enabled Light added, the
+// registered billboard sources and UI sources. Relies on the components' own enabled lists, so
+// its cost follows what is drawn, not the scene's size. Call after late update, once per frame.
 #pragma once
 
 #include <cstdint>
