@@ -128,12 +128,15 @@ glm::vec3 Camera::Position() const { return transform().Position(); }
 
 glm::mat4 Camera::ViewMatrix() const {
     // Rotation and position only: a scaled camera object must not scale what it sees.
+    // A rigid transform inverts by transposing its rotation; world-to-screen conversions ask for
+    // this matrix for every point, so no general 4x4 inverse here.
     const Transform& t = transform();
-    const glm::mat4 cameraToWorld =
-        glm::translate(glm::mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
+    const glm::mat3 worldToCamera = glm::transpose(glm::mat3_cast(t.Rotation()));
+    glm::mat4 view(worldToCamera);
+    view[3] = glm::vec4(-(worldToCamera * t.Position()), 1.0f);
     // Our objects look along +z; OpenGL camera space looks along -z.
-    const glm::mat4 flip = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
-    return flip * glm::inverse(cameraToWorld);
+    for (int column = 0; column < 4; ++column) view[column][2] = -view[column][2];
+    return view;
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {

@@ -60,6 +60,30 @@ TEST_F(CameraTest, WorldScreenAndViewportRoundTrip) {
     }
 }
 
+TEST_F(CameraTest, ViewMatrixPutsTheCameraAtTheOriginLookingDownMinusZ) {
+    struct Pose {
+        glm::vec3 position, euler;
+    };
+    const Pose poses[] = {{{0, 0, 0}, {0, 0, 0}}, {{0, 9, 6}, {50, 180, 0}}, {{-3, 2, 7}, {-20, 35, 15}}};
+    for (const Pose& pose : poses) {
+        GameObject& go = scene.CreateObject("posed");
+        go.transform().SetPosition(pose.position);
+        go.transform().SetEulerAngles(pose.euler);
+        go.transform().SetLocalScale({2, 3, 4});  // a scaled camera object sees the same
+        const Camera& cam = go.AddComponent<Camera>();
+        const glm::mat4 view = cam.ViewMatrix();
+        const Transform& t = go.transform();
+        const auto toCamera = [&](glm::vec3 p) { return glm::vec3(view * glm::vec4(p, 1.0f)); };
+        SCOPED_TRACE(testing::Message() << "pose at " << pose.position.x << "," << pose.position.y << ","
+                                        << pose.position.z);
+        ExpectNear(toCamera(t.Position()), {0, 0, 0}, 1e-4f);
+        ExpectNear(toCamera(t.Position() + 5.0f * t.Forward()), {0, 0, -5}, 1e-4f);
+        ExpectNear(toCamera(t.Position() + 2.0f * (t.Rotation() * glm::vec3(1, 0, 0))), {2, 0, 0}, 1e-4f);
+        ExpectNear(toCamera(t.Position() + 3.0f * (t.Rotation() * glm::vec3(0, 1, 0))), {0, 3, 0}, 1e-4f);
+        EXPECT_FLOAT_EQ(view[3][3], 1.0f);
+    }
+}
+
 TEST_F(CameraTest, ScreenOriginIsBottomLeftWithYUp) {
     GameObject& go = scene.CreateObject("front");
     Camera& cam = go.AddComponent<Camera>();  // at the origin, looking along +z
