@@ -49,6 +49,27 @@ TEST(RenderPlan, InstancesShareABatchWhenOnlyTheTintDiffers) {
     EXPECT_EQ(grey, 30);
 }
 
+TEST(NullRenderer, CountsTheLastRenderedFrameWhenAsked) {
+    NullRenderer renderer;
+    EXPECT_EQ(renderer.LastStats().drawCalls, 0);  // nothing rendered yet
+    const auto box = MakeBox();
+    RenderFrame one, two;
+    one.light.shadows = two.light.shadows = false;
+    one.meshes.push_back(At(box, MakeMaterial({1, 1, 1, 1}), {}));
+    for (int i = 0; i < 4; ++i) two.meshes.push_back(At(box, MakeMaterial({1, 1, 1, 1}), {float(i), 0, 0}));
+    two.meshes.push_back(At(box, MakeMaterial({1, 1, 1, 0.5f}, BlendMode::Transparent), {}));
+    renderer.Render(one);
+    renderer.Render(two);
+    EXPECT_EQ(renderer.FramesRendered(), 2);
+    EXPECT_EQ(renderer.LastStats().meshInstances, 5);
+    EXPECT_EQ(renderer.LastStats().drawCalls, 2);
+    // Read once, the counts are the frame's as rendered, whatever happens to it after.
+    two.Clear();
+    EXPECT_EQ(renderer.LastPlan().stats.meshInstances, 5);
+    renderer.Render(one);
+    EXPECT_EQ(renderer.LastPlan().stats.meshInstances, 1);
+}
+
 TEST(RenderPlan, TransparentDrawsGoBackToFrontAndShadowsAddOneDrawPerOpaqueBatch) {
     RenderFrame frame;
     frame.camera.position = {0, 0, -10};
