@@ -1,11 +1,23 @@
 // Shared test support: keeps test output readable by sending only warnings and errors to stderr,
 // and tells tests where the sources and the built assets are, so a test program finds them whether
-// ctest runs it or a developer starts it by hand (values already in the environment win).
+// ctest runs it or a developer starts it by hand (values already in the environment win). Under the
+// sanitizers a hand-started test program gets the same options `make test` gives ctest.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+
+// Read by the sanitizer runtimes before main; ignored in builds without them. ASAN_OPTIONS and
+// LSAN_OPTIONS in the environment still override these.
+extern "C" const char* __asan_default_options() {
+    // The leak checker crashes at exit on the GL driver's dynamic thread-local blocks otherwise.
+    return "detect_leaks=1:intercept_tls_get_addr=0";
+}
+extern "C" const char* __lsan_default_options() {
+    // The graphics and audio drivers keep allocations for the life of the process.
+    return "suppressions=" TBX_TEST_SOURCE_DIR "/scripts/lsan.supp";
+}
 
 namespace {
 
