@@ -126,7 +126,7 @@ float Camera::Aspect() const {
 glm::vec3 Camera::Forward() const { return transform().Forward(); }
 glm::vec3 Camera::Position() const { return transform().Position(); }
 
-glm::mat4 Camera::ViewMatrix() const {
+glm::mat4 Camera::BuildViewMatrix() const {
     // Rotation and position only: a scaled camera object must not scale what it sees.
     // A rigid transform inverts by transposing its rotation; world-to-screen conversions ask for
     // this matrix for every point, so no general 4x4 inverse here.
@@ -139,7 +139,7 @@ glm::mat4 Camera::ViewMatrix() const {
     return view;
 }
 
-glm::mat4 Camera::ProjectionMatrix() const {
+glm::mat4 Camera::BuildProjectionMatrix() const {
     const float aspect = Aspect();
     if (orthographic_) {
         const float h = orthographicSize_, w = h * aspect;
@@ -147,6 +147,27 @@ glm::mat4 Camera::ProjectionMatrix() const {
     }
     return glm::perspective(glm::radians(fieldOfView_), aspect, near_, far_);
 }
+
+const Camera::ViewMatrices& Camera::Matrices() const {
+    const Transform& t = transform();
+    const Rect r = PixelRect();
+    ViewInputs inputs;
+    inputs.position = t.Position();
+    inputs.rotation = t.Rotation();
+    inputs.pixelRect = {r.x, r.y, r.width, r.height};
+    inputs.lens = {fieldOfView_, near_, far_, orthographicSize_};
+    inputs.orthographic = orthographic_;
+    if (!matrices_.valid || !(matrices_.inputs == inputs)) {
+        matrices_.inputs = inputs;
+        matrices_.view = BuildViewMatrix();
+        matrices_.projection = BuildProjectionMatrix();
+        matrices_.valid = true;
+    }
+    return matrices_;
+}
+
+glm::mat4 Camera::ViewMatrix() const { return Matrices().view; }
+glm::mat4 Camera::ProjectionMatrix() const { return Matrices().projection; }
 
 CameraView Camera::MakeView() const {
     CameraView view;
@@ -158,9 +179,10 @@ CameraView Camera::MakeView() const {
 }
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
-    const glm::vec4 cam = ViewMatrix() * glm::vec4(world, 1.0f);
+    const ViewMatrices& m = Matrices();
+    const glm::vec4 cam = m.view * glm::vec4(world, 1.0f);
     const float distance = -cam.z;
-    const glm::vec4 clip = ProjectionMatrix() * cam;
+    const glm::vec4 clip = m.projection * cam;
     if (std::abs(clip.w) < 1e-12f) return {0.5f, 0.5f, distance};
     const glm::vec2 ndc = glm::vec2(clip) / clip.w;
     return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, distance};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/render/RenderFrame.h"
 #include "engine/scene/Component.h"
@@ -114,8 +115,30 @@ protected:
     void OnDisable() override;
 
 private:
+    // Everything the view and projection matrices depend on; while it holds, they are reused, so
+    // converting many points a frame (world-space panels, picking) builds them once.
+    struct ViewInputs {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec4 pixelRect{0.0f};
+        glm::vec4 lens{0.0f};  // field of view, near, far, orthographic size
+        bool orthographic = false;
+        bool operator==(const ViewInputs&) const = default;
+    };
+    struct ViewMatrices {
+        ViewInputs inputs;
+        glm::mat4 view{1.0f}, projection{1.0f};
+        bool valid = false;
+    };
+    // The matrices for the current inputs, rebuilt only when an input changed.
+    const ViewMatrices& Matrices() const;
+    glm::mat4 BuildViewMatrix() const;
+    glm::mat4 BuildProjectionMatrix() const;
+
     // Camera-space point (looking down -z) of a viewport point at `distance` in front.
     glm::vec3 ViewportToCameraSpace(const glm::vec3& viewport) const;
+
+    mutable ViewMatrices matrices_;
 
     float fieldOfView_ = 60.0f;
     float near_ = 0.3f;

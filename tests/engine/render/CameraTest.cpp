@@ -2,6 +2,8 @@
 // orthographic views, viewport rects, and which camera is the main one.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/render/Camera.h"
@@ -81,6 +83,51 @@ TEST_F(CameraTest, ViewMatrixPutsTheCameraAtTheOriginLookingDownMinusZ) {
         ExpectNear(toCamera(t.Position() + 2.0f * (t.Rotation() * glm::vec3(1, 0, 0))), {2, 0, 0}, 1e-4f);
         ExpectNear(toCamera(t.Position() + 3.0f * (t.Rotation() * glm::vec3(0, 1, 0))), {0, 3, 0}, 1e-4f);
         EXPECT_FLOAT_EQ(view[3][3], 1.0f);
+    }
+}
+
+TEST_F(CameraTest, ConversionsFollowEveryChangeMadeAfterAnEarlierConversion) {
+    struct Change {
+        const char* what;
+        std::function<void(Camera&)> apply;
+    };
+    const Change changes[] = {
+        {"moved", [](Camera& c) { c.transform().SetPosition({1, 8, 5}); }},
+        {"turned", [](Camera& c) { c.transform().SetEulerAngles({40, 170, 5}); }},
+        {"parent moved", [](Camera& c) { c.gameObject().Parent()->transform().SetPosition({0, 1, 0}); }},
+        {"field of view", [](Camera& c) { c.SetFieldOfView(30.0f); }},
+        {"clip planes", [](Camera& c) { c.SetClipPlanes(1.0f, 50.0f); }},
+        {"orthographic", [](Camera& c) { c.SetOrthographic(true); }},
+        {"viewport rect", [](Camera& c) { c.SetViewportRect({0, 0, 0.5f, 1}); }},
+        {"screen resized", [](Camera&) { Camera::SetScreenSize({800, 600}); }},
+    };
+    const glm::vec3 point{1.5f, 3.5f, -2};
+    for (const Change& change : changes) {
+        SetUp();
+        GameObject& root = scene.CreateObject("rig");
+        GameObject& go = scene.CreateObject("camera", &root);
+        go.transform().SetPosition({0, 9, 6});
+        go.transform().SetEulerAngles({50, 180, 0});
+        Camera& used = go.AddComponent<Camera>();
+        const glm::vec3 before = used.WorldToScreenPoint(point);
+        const glm::mat4 projectionBefore = used.ProjectionMatrix();
+        change.apply(used);
+        // A camera made afresh where the used one now is, with its settings.
+        GameObject& freshObject = scene.CreateObject("fresh");
+        freshObject.transform().SetPosition(go.transform().Position());
+        freshObject.transform().SetRotation(go.transform().Rotation());
+        Camera& fresh = freshObject.AddComponent<Camera>();
+        fresh.SetFieldOfView(used.FieldOfView());
+        fresh.SetClipPlanes(used.NearClipPlane(), used.FarClipPlane());
+        fresh.SetOrthographic(used.IsOrthographic());
+        fresh.SetViewportRect(used.ViewportRect());
+        const glm::vec3 after = used.WorldToScreenPoint(point);
+        SCOPED_TRACE(change.what);
+        // Clip planes move no screen point, only the depth mapping.
+        EXPECT_TRUE(glm::length(after - before) > 1e-3f || used.ProjectionMatrix() != projectionBefore);
+        ExpectNear(after, fresh.WorldToScreenPoint(point));
+        EXPECT_EQ(used.ProjectionMatrix(), fresh.ProjectionMatrix());
+        scene.Clear();
     }
 }
 
