@@ -44,10 +44,28 @@ MainWindow* HUD() {
     return MainWindow::Instance();
 }
 
-// The reward window is opened by its class name; until its template ships the window manager
-// logs the missing template and play goes on.
-void OpenRewardWindow() {
-    WindowMgr::Instance().OpenWindow("RewardWindow");
+// The reward window is opened by its class name. Until its template ships, a press takes the
+// window's plain collect: the drawer would otherwise keep its reward, and the layers behind it,
+// for the rest of the level.
+void OpenRewardWindow(const std::shared_ptr<BoxInfo>& box, bool isCurrency) {
+    WindowMgr& windows = WindowMgr::Instance();
+    if (windows.GetWindow("RewardWindow")) {
+        windows.OpenWindow("RewardWindow");
+        return;
+    }
+    eng::Log::Info("[LevelCtrlView]:no reward window; the reward is collected at once");
+    App& app = App::Instance();
+    LevelDesignData& design = app.GetModel<LevelDesignData>();
+    if (!isCurrency) {
+        if (const auto it = design.propCountDic.find(box->propState()); it != design.propCountDic.end())
+            it->second->SetValue(it->second->Value() + LevelDesignData::RewardGetProp);
+    } else if (design.specialCurrency == CurrencyType::Gold) {
+        design.GoldCount.SetValue(design.GoldCount.Value() + LevelDesignData::RewardGetGold);
+    } else {
+        design.StarCount.SetValue(design.StarCount.Value() + LevelDesignData::RewardGetStar);
+    }
+    design.specialBoxInfo = nullptr;
+    app.SendCommand<Command_SpecialItem>(box);
 }
 
 // No rewarded-advertisement SDK is wired into this build, so every request meets the not-ready
@@ -362,10 +380,10 @@ void LevelCtrlView::PressDrawerObject() {
     std::shared_ptr<BoxInfo> box = touchBoxInfo;
     if (touchTag == "Coin" || touchTag == "Star") {
         if (isSpecialShow || !box->isShowSpecial) return;
-        OpenRewardWindow();
+        OpenRewardWindow(box, true);
     } else if (touchTag == "Prop") {
         if (!box->isShowProp) return;
-        OpenRewardWindow();
+        OpenRewardWindow(box, false);
     } else if (touchTag == "Lock") {
         // A drawer the rules have unlocked stays shut behind its lock until its opening show;
         // an advertisement would buy nothing then.

@@ -379,3 +379,40 @@ TEST_P(PointerSourceTest, DragsAnItemOntoAFreeSlot) {
 
 INSTANTIATE_TEST_SUITE_P(MouseAndFinger, PointerSourceTest,
                          ::testing::Values(Pointer::Mouse, Pointer::Finger));
+
+// Until the reward window ships, pressing a drawer's reward collects it at once; otherwise the
+// drawer would keep its reward, and the layers behind it, for the rest of the level.
+TEST_F(PlayableTest, PressedRewardIsCollectedAndTheLayersBehindComeForward) {
+    StartLevel(5);
+    ASSERT_GE(Level().BoxHierarchy, 2);
+    Progress().specialItem = false;
+    Progress().specialBoxInfo = nullptr;
+    Level().propItem = true;  // the triple shows a coin or star reward, not a prop
+    SetBoard({{{0, 0, 0, -1}, 1},
+              {{0, 1, 0, -1}, 1},
+              {{0, 0, 1, -1}, 2},
+              {{0, 1, 1, -1}, 3},
+              {{1, 0, 0, -1}, 1},
+              {{1, 1, 0, -1}, 4}});
+    ASSERT_TRUE(RunUntil([&] { return Playable(); }, 3.0f));
+    ASSERT_TRUE(PlayMove({1, {1, 0, 0, -1}, {0, 2, 0, -1}}));
+    const std::shared_ptr<BoxInfo> box = Level().BoxInfoList[0];
+    ASSERT_TRUE(box->isShowSpecial);
+    EXPECT_EQ(Level().GetItemID({0, 0, 0, -1}), 0) << "a reward holds the layers behind back";
+    ASSERT_TRUE(RunUntil([&] { return Playable(); }, 3.0f));
+
+    const bool star = Progress().specialCurrency == CurrencyType::Star;
+    eng::GameObject* target =
+        View().boxComponents[0]->gameObject()->Find(star ? "Drawer/drawer/Stars" : "Drawer/drawer/Coins");
+    ASSERT_TRUE(target && target->IsActiveInHierarchy());
+    const int before = star ? Progress().StarCount.Value() : Progress().GoldCount.Value();
+    const glm::vec3 screen = eng::Camera::Main()->WorldToScreenPoint(target->transform().Position());
+    Tap({screen.x, screen.y});
+    const int after = star ? Progress().StarCount.Value() : Progress().GoldCount.Value();
+    EXPECT_EQ(after - before,
+              star ? LevelDesignData::RewardGetStar : LevelDesignData::RewardGetGold);
+    EXPECT_EQ(Progress().specialBoxInfo, nullptr);
+    EXPECT_FALSE(box->isShowSpecial && box->isShowProp);
+    EXPECT_TRUE(RunUntil([&] { return Level().GetItemID({0, 0, 0, -1}) == 2; }, 4.0f))
+        << "the layer behind never came forward";
+}
