@@ -57,6 +57,7 @@ int RunAutoPlay(eng::AppLoop& loop, const AppOptions& options) {
                                  {"refused", s.refused},
                                  {"off_target", s.offTarget},
                                  {"dead_ends", s.deadEnds},
+                                 {"rewards", s.rewards},
                                  {"stalls", s.stalls},
                                  {"seconds_per_move", s.SecondsPerMove()},
                                  {"tuned_seconds_per_move", tunedPace},
@@ -77,9 +78,9 @@ int RunAutoPlay(eng::AppLoop& loop, const AppOptions& options) {
     } else {
         std::printf(
             "levels %d  wins %d  time-outs %d  moves %d  refused %d  off target %d  dead ends %d"
-            "  stalls %d  frames %lld\n",
-            s.levels, s.wins, s.timeouts, s.moves, s.refused, s.offTarget, s.deadEnds, s.stalls,
-            frames);
+            "  rewards %d  stalls %d  frames %lld\n",
+            s.levels, s.wins, s.timeouts, s.moves, s.refused, s.offTarget, s.deadEnds, s.rewards,
+            s.stalls, frames);
         const double pace = s.SecondsPerMove();
         if (pace > 0.0)
             std::printf(

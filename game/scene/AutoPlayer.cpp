@@ -49,26 +49,31 @@ void Tap(const glm::vec2& point) {
     eng::Input::InjectPointerUp(point);
 }
 
-// Whether a press at `point` reaches `view` as the touch panel's relay passes it on: the panel
-// must take the press, and the first object hit behind it must be the item.
-bool PressReaches(const glm::vec2& point, const std::shared_ptr<ItemCtrlView>& view) {
+// The first object a press at `point` reaches as the touch panel's relay passes it on: the panel
+// must take the press; then it is the first object hit behind it.
+const eng::GameObject* PressedObject(const glm::vec2& point) {
     const eng::EventSystem* events = eng::EventSystem::Current();
     const MainWindow* hud = MainWindow::Instance();
     const eng::EventTrigger* trigger = hud ? hud->etr.Get() : nullptr;
-    if (!events || !trigger) return false;
+    if (!events || !trigger) return nullptr;
     const eng::GameObject* panel = &trigger->gameObject();
     eng::PointerEventData data;
     data.position = point;
     std::vector<eng::RaycastResult> hits;
     events->RaycastAll(data, hits);
-    if (hits.empty() || hits.front().gameObject.Get() != panel) return false;
+    if (hits.empty() || hits.front().gameObject.Get() != panel) return nullptr;
     for (const eng::RaycastResult& hit : hits) {
         const eng::GameObject* object = hit.gameObject.Get();
-        if (!object || object == panel) continue;
-        const auto* proxy = object->GetComponent<ItemViewProxy>();
-        return proxy && proxy->view.lock() == view;
+        if (object && object != panel) return object;
     }
-    return false;
+    return nullptr;
+}
+
+// Whether a press at `point` reaches `view`.
+bool PressReaches(const glm::vec2& point, const std::shared_ptr<ItemCtrlView>& view) {
+    const eng::GameObject* object = PressedObject(point);
+    const auto* proxy = object ? object->GetComponent<ItemViewProxy>() : nullptr;
+    return proxy && proxy->view.lock() == view;
 }
 
 }  // namespace
@@ -138,6 +143,32 @@ std::optional<glm::vec2> AutoPlayer::ItemScreenPoint(const ItemPosInfo& pos) {
         const glm::vec3 screen = camera->WorldToScreenPoint(world);
         if (screen.z <= 0.0f) continue;
         if (PressReaches(glm::vec2(screen), view)) return glm::vec2(screen);
+    }
+    return std::nullopt;
+}
+
+std::optional<glm::vec2> AutoPlayer::RewardScreenPoint() {
+    LevelCtrlView* level = Level();
+    eng::Camera* camera = eng::Camera::Main();
+    const auto& box = App::Instance().GetModel<LevelDesignData>().specialBoxInfo;
+    if (!level || !camera || !box || level->isSpecialShow) return std::nullopt;
+    if (!box->isShowSpecial && !box->isShowProp) return std::nullopt;
+    if (box->BoxIndex < 0 || static_cast<std::size_t>(box->BoxIndex) >= level->boxComponents.size())
+        return std::nullopt;
+    const eng::GameObject* drawer =
+        level->boxComponents[static_cast<std::size_t>(box->BoxIndex)]->gameObject();
+    if (!drawer) return std::nullopt;
+    for (const char* path : {"Drawer/drawer/Coins", "Drawer/drawer/Stars", "Drawer/drawer/PropUI"}) {
+        const eng::GameObject* target = drawer->Find(path);
+        if (!target || !target->IsActiveInHierarchy()) continue;
+        for (float height : kPressHeights) {
+            const glm::vec3 world = target->transform().Position() + glm::vec3(0.0f, height, 0.0f);
+            const glm::vec3 screen = camera->WorldToScreenPoint(world);
+            if (screen.z <= 0.0f) continue;
+            const eng::GameObject* pressed = PressedObject(glm::vec2(screen));
+            for (const eng::GameObject* o = pressed; o; o = o->Parent())
+                if (o == target) return glm::vec2(screen);
+        }
     }
     return std::nullopt;
 }
@@ -367,6 +398,14 @@ void AutoPlayer::StartNextMove() {
     }
     if (!SceneCaughtUp()) {
         waitingFor_ = "a drawer the rules unlocked to open";
+        return;
+    }
+    if (const auto reward = RewardScreenPoint()) {
+        // A player collects a shown reward first: until then the layers behind it stay back.
+        Tap(*reward);
+        ++stats_.rewards;
+        waitingFor_ = "the reward to be collected";
+        waitFrames_ = kIdleFramesBeforeRetry;
         return;
     }
     ++memory_.seen[LevelBot::FrontHash(data)];

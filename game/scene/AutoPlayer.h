@@ -32,6 +32,7 @@ struct AutoPlayStats {
     int refused = 0;           // releases that snapped back
     int offTarget = 0;         // moves the rules took into another slot than the one aimed at
     int deadEnds = 0;          // dead-end tips answered
+    int rewards = 0;           // drawer rewards pressed and collected
     int stalls = 0;            // 0 or 1: a stall ends the play
     double playSeconds = 0.0;  // game time the levels spent in Play
 
@@ -98,6 +99,9 @@ public:
     // pos through the touch panel (the first hit behind the panel is that item); nothing when no
     // point of the item is reached, e.g. while a shut drawer's lock covers it.
     static std::optional<glm::vec2> ItemScreenPoint(const ItemPosInfo& pos);
+    // Screen point where a press reaches the reward (coin, star or prop) a drawer shows now, as
+    // a player collects it; nothing while no reward shows or none of it is reached.
+    static std::optional<glm::vec2> RewardScreenPoint();
     // Screen point of a UI control's centre, through the UI camera.
     static std::optional<glm::vec2> ControlScreenPoint(const eng::Component& control);
     // The pointer point that puts the held item over a slot's drop area as the drawers' hit test

@@ -402,16 +402,16 @@ TEST_F(PlayableTest, PressedRewardIsCollectedAndTheLayersBehindComeForward) {
     ASSERT_TRUE(RunUntil([&] { return Playable(); }, 3.0f));
 
     const bool star = Progress().specialCurrency == CurrencyType::Star;
-    eng::GameObject* target =
-        View().boxComponents[0]->gameObject()->Find(star ? "Drawer/drawer/Stars" : "Drawer/drawer/Coins");
-    ASSERT_TRUE(target && target->IsActiveInHierarchy());
     const int before = star ? Progress().StarCount.Value() : Progress().GoldCount.Value();
-    const glm::vec3 screen = eng::Camera::Main()->WorldToScreenPoint(target->transform().Position());
-    Tap({screen.x, screen.y});
+    // The autoplayer's press point: where a tap through the touch panel reaches the reward.
+    const auto point = AutoPlayer::RewardScreenPoint();
+    ASSERT_TRUE(point) << "no point of the shown reward takes a press";
+    Tap(*point);
     const int after = star ? Progress().StarCount.Value() : Progress().GoldCount.Value();
     EXPECT_EQ(after - before,
               star ? LevelDesignData::RewardGetStar : LevelDesignData::RewardGetGold);
     EXPECT_EQ(Progress().specialBoxInfo, nullptr);
+    EXPECT_FALSE(AutoPlayer::RewardScreenPoint()) << "a collected reward is offered again";
     EXPECT_FALSE(box->isShowSpecial && box->isShowProp);
     EXPECT_TRUE(RunUntil([&] { return Level().GetItemID({0, 0, 0, -1}) == 2; }, 4.0f))
         << "the layer behind never came forward";
