@@ -590,39 +590,6 @@ def jar_shelf_mesh():
     return {"parts": [board] + brackets}
 
 
-JAR_POSITION = (0.0, 3.06, -3.84)   # where the jar view places the jar
-JAR_TO_WALL = 0.89                   # the wall's face (z -2.95) behind the jar
-
-
-def jar_template():
-    verts, idx = jar_collision()
-    return {"name": "Jar", "children": [
-        {"name": "jar", "components": [{"type": "MeshCollider", "vertices": verts, "indices": idx}],
-         "children": [
-             # A thick floor under the bottom, so fast pieces cannot pass through its triangles.
-             {"name": "bottom", "transform": {"position": [0, -0.15, 0]},
-              "components": [{"type": "BoxCollider", "size": [0.9, 0.3, 0.9]}]},
-             mesh_obj("glass", "Mesh/Scene/JarGlass", "Material/Glass", pos=[0, 0.39, 0]),
-             mesh_obj("base", "Mesh/Scene/JarBase", DRAWER_MAT, pos=[0, 0.02, 0]),
-             mesh_obj("rim", "Mesh/Scene/JarRim", DRAWER_MAT, pos=[0, 0.78, 0])]},
-        # The jar stands on a shelf on the wall, above every cabinet whatever its height.
-        mesh_obj("shelf", "Mesh/Scene/JarShelf", DRAWER_MAT)]}
-
-
-def jar_shelf_mesh():
-    # Jar-local: the jar stands at the origin, the wall's face is JAR_TO_WALL behind it.
-    front, back = SHELF_FRONT[2] - JAR_POSITION[2], JAR_TO_WALL
-    depth = back - front
-    parts = [box((1.3, 0.06, depth), (0, -0.03, 0), radius=0.015)]
-    for x in (-0.45, 0.45):
-        parts.append(box((0.05, 0.36, 0.5), (x, -0.24, 0)))
-    # box() works in the drawer's turned frame; the shelf stands in the jar's plain frame.
-    for part, z in zip(parts, [front + depth / 2, back - 0.25, back - 0.25]):
-        part["position"] = [part["position"][0], part["position"][2] * -1, z]
-        part["size"] = [part["size"][0], part["size"][2], part["size"][1]]
-    return {"parts": parts}
-
-
 def floor_template():
     # Origin on the floor surface in front of the cabinet; the wall stands behind the top row.
     return {"name": "floor", "components": [{"type": "MeshFilter", "mesh": "Mesh/Scene/Floor"},
