@@ -63,7 +63,7 @@ TEST(NullRenderer, CountsTheLastRenderedFrameWhenAsked) {
     EXPECT_EQ(renderer.FramesRendered(), 2);
     EXPECT_EQ(renderer.LastStats().meshInstances, 5);
     EXPECT_EQ(renderer.LastStats().drawCalls, 2);
-    // Read once, the counts are the frame's as rendered, whatever happens to it after.
+    // The counts are the frame's as rendered, whatever happens to it after.
     two.Clear();
     EXPECT_EQ(renderer.LastPlan().stats.meshInstances, 5);
     renderer.Render(one);
