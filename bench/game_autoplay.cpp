@@ -30,10 +30,7 @@ void BM_AutoplayFrame(benchmark::State& state) {
     auto previous = eng::Store::SetMain(eng::Store::OpenMemory());
     eng::Random::Seed(3);
     eng::AppLoop loop;
-    GameBootDesc desc;
-    desc.installCrashCatcher = false;
-    desc.localAnalytics = false;
-    auto boot = std::make_unique<GameBoot>(loop, desc);
+    auto boot = std::make_unique<GameBoot>(loop, GameBootDesc::Embedded());
     constexpr float kStep = 1.0f / 60.0f;
     loop.RunFrame(kStep);
     AutoPlayer player;

@@ -5,18 +5,14 @@
 #include <string>
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/input/InputComponents.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "engine/store/Store.h"
-#include "engine/ui/UIComponents.h"
 #include "game/core/App.h"
 #include "game/level/LevelInfoData.h"
 #include "game/level/sim/SimWorld.h"
-#include "game/scene/SceneComponents.h"
+#include "game/scene/GameBoot.h"
 #include "game/tables/RefLevelConfig.h"
 #include "game/tables/RefLevelPrefabConfig.h"
 
@@ -31,15 +27,7 @@ struct Cabinet {
 }  // namespace
 
 std::vector<TableProblem> CheckLevelTemplates() {
-    static const bool registered = [] {
-        eng::RegisterRenderComponents();
-        eng::RegisterPhysicsComponents();
-        eng::RegisterInputComponents();
-        eng::RegisterUIComponents();
-        RegisterSceneComponents();
-        return true;
-    }();
-    (void)registered;
+    GameBoot::RegisterComponents();
     std::vector<TableProblem> problems;
     eng::Scene scene;
     eng::Scene::SetActive(&scene);

@@ -26,6 +26,10 @@ struct GameBootDesc {
     bool installCrashCatcher = true;
     // Player analytics to analytics.jsonl in the data folder; tests install their own service.
     bool localAnalytics = true;
+
+    // The game booted inside another program (tests, the console's scene, benchmarks): that
+    // program answers crashes and installs its own analytics service, if any.
+    static GameBootDesc Embedded() { return {.installCrashCatcher = false, .localAnalytics = false}; }
 };
 
 class GameBoot {

@@ -60,9 +60,9 @@ void OpenRewardWindow(const std::shared_ptr<BoxInfo>& box, bool isCurrency) {
         if (const auto it = design.propCountDic.find(box->propState()); it != design.propCountDic.end())
             it->second->SetValue(it->second->Value() + LevelDesignData::RewardGetProp);
     } else if (design.specialCurrency == CurrencyType::Gold) {
-        design.GoldCount.SetValue(design.GoldCount.Value() + LevelDesignData::RewardGetGold);
+        app.SendCommand<Command_GetGold>(GoldGetInfo{LevelDesignData::RewardGetGold});
     } else {
-        design.StarCount.SetValue(design.StarCount.Value() + LevelDesignData::RewardGetStar);
+        app.SendCommand<Command_GetStar>(StarGetInfo{LevelDesignData::RewardGetStar});
     }
     design.specialBoxInfo = nullptr;
     app.SendCommand<Command_SpecialItem>(box);

@@ -39,10 +39,7 @@ protected:
         eng::AppLoopDesc desc;
         desc.maxDeltaTime = 0.1f;
         loop_ = std::make_unique<eng::AppLoop>(desc);
-        GameBootDesc boot;
-        boot.installCrashCatcher = false;
-        boot.localAnalytics = false;
-        boot_ = std::make_unique<GameBoot>(*loop_, boot);
+        boot_ = std::make_unique<GameBoot>(*loop_, GameBootDesc::Embedded());
         Frame();
     }
 

@@ -190,11 +190,8 @@ std::string SceneConsole::Start(std::optional<int> level) {
     eng::AppLoopDesc desc;
     desc.maxDeltaTime = 0.1f;
     loop_ = std::make_unique<eng::AppLoop>(desc);
-    GameBootDesc boot;
-    boot.installCrashCatcher = false;
     // The rules console installed the analytics file already when it has a data folder.
-    boot.localAnalytics = false;
-    boot_ = std::make_unique<GameBoot>(*loop_, boot);
+    boot_ = std::make_unique<GameBoot>(*loop_, GameBootDesc::Embedded());
     // The first frame runs the start-up.
     Frames(1, options_.frameStep);
     if (!LevelView()) {

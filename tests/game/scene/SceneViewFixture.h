@@ -12,16 +12,13 @@
 #include "engine/core/AppLoop.h"
 #include "engine/core/RoutineRunner.h"
 #include "engine/core/Time.h"
-#include "engine/input/InputComponents.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
-#include "engine/ui/UIComponents.h"
 #include "game/scene/FloorCtrlView.h"
 #include "game/scene/LevelSceneHooks.h"
+#include "game/scene/GameBoot.h"
 #include "game/scene/SceneComponents.h"
 #include "game/util/LocalAssetMgr.h"
 #include "game/util/ObjectPool.h"
@@ -31,17 +28,7 @@ class SceneViewFixture : public ::testing::Test {
 protected:
     static constexpr float kDt = 1.0f / 60.0f;
 
-    static void RegisterOnce() {
-        static const bool done = [] {
-            eng::RegisterRenderComponents();
-            eng::RegisterPhysicsComponents();
-            eng::RegisterInputComponents();
-            eng::RegisterUIComponents();
-            RegisterSceneComponents();
-            return true;
-        }();
-        (void)done;
-    }
+    static void RegisterOnce() { GameBoot::RegisterComponents(); }
 
     void SetUp() override {
         RegisterOnce();
