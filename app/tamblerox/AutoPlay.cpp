@@ -58,6 +58,9 @@ int RunAutoPlay(eng::AppLoop& loop, const AppOptions& options) {
                                  {"off_target", s.offTarget},
                                  {"dead_ends", s.deadEnds},
                                  {"rewards", s.rewards},
+                                 {"revives", s.revives},
+                                 {"restarts", s.restarts},
+                                 {"rescue_rule", AutoPlayer::kRescueRule},
                                  {"stalls", s.stalls},
                                  {"seconds_per_move", s.SecondsPerMove()},
                                  {"tuned_seconds_per_move", tunedPace},
@@ -78,9 +81,10 @@ int RunAutoPlay(eng::AppLoop& loop, const AppOptions& options) {
     } else {
         std::printf(
             "levels %d  wins %d  time-outs %d  moves %d  refused %d  off target %d  dead ends %d"
-            "  rewards %d  stalls %d  frames %lld\n",
+            "  rewards %d  revives %d  restarts %d  stalls %d  frames %lld\n",
             s.levels, s.wins, s.timeouts, s.moves, s.refused, s.offTarget, s.deadEnds, s.rewards,
-            s.stalls, frames);
+            s.revives, s.restarts, s.stalls, frames);
+        std::printf("time-out and fail windows: %s\n", AutoPlayer::kRescueRule);
         const double pace = s.SecondsPerMove();
         if (pace > 0.0)
             std::printf(

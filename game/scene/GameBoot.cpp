@@ -35,10 +35,12 @@
 #include "game/scene/SceneComponents.h"
 #include "game/scene/ShowEffectComponent.h"
 #include "game/ui/AdvertisementWindow.h"
+#include "game/ui/FailWindow.h"
 #include "game/ui/GameStateMgr.h"
 #include "game/ui/LocalAdProvider.h"
 #include "game/ui/MainWindow.h"
 #include "game/ui/MainWindowSceneHooks.h"
+#include "game/ui/TimeOutWindow.h"
 #include "game/ui/TopWindow.h"
 #include "game/ui/VeskMsgTipWindow.h"
 #include "game/ui/WindowComponents.h"
@@ -71,6 +73,8 @@ void GameBoot::RegisterComponents() {
     RegisterWindow<TopWindow>();
     RegisterWindow<VeskMsgTipWindow>();
     RegisterWindow<AdvertisementWindow>();
+    RegisterWindow<TimeOutWindow>();
+    RegisterWindow<FailWindow>();
     RegisterSceneComponents();
 }
 

@@ -264,6 +264,11 @@ void MainWindow::OnPropClick(PropState prop) {
     if (!levelDesignData || !levelInfo) return;
     ObservableValue<int>& stock = StockOf(*levelDesignData, prop);
     if (stock.Value() <= 0) {
+        // At a dead end with no shuffle left, the way on is the fail window's rescue or restart.
+        if (prop == PropState::SortAll && IsTipShown()) {
+            ReSet();
+            return;
+        }
         // The buy-prop window takes the prop it was opened for; until it ships, the framework logs
         // its missing template.
         WindowMgr::Instance().OpenWindow("BuyPropWindow");

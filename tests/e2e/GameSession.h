@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,7 @@
 #include "game/level/LevelCommands.h"
 #include "game/level/LevelInfoData.h"
 #include "game/progress/LevelDesignData.h"
+#include "game/scene/AutoPlayer.h"
 #include "game/scene/GameBoot.h"
 #include "game/scene/LevelCtrlView.h"
 #include "game/scene/LoadMgr.h"
@@ -83,6 +86,45 @@ protected:
         eng::Input::InjectPointerUp(to);
         Frame();
     }
+    // Replaces the board: every slot empty, then `items` (position, item), and item views rebuilt.
+    void SetBoard(const std::vector<std::pair<ItemPosInfo, int>>& items) {
+        LevelInfoData& data = Level();
+        for (int& id : data.ItemIDList) id = 0;
+        for (int& id : data.OneBoxIDList) id = 0;
+        for (const auto& [pos, id] : items) data.ChangeItemID(pos, id);
+        View().ShowSortEffect();
+    }
+
+    // Plays one move through the touch road with AutoPlayer's gesture; true when the rules took it.
+    bool PlayMove(const MoveItemArg& move) {
+        AutoPlayer player;
+        if (!player.BeginMove(move)) return false;
+        const int before = player.Stats().moves;
+        for (int i = 0; i < 40 && player.IsBusy(); ++i) {
+            Frame();
+            player.Tick();
+        }
+        return player.Stats().moves > before;
+    }
+
+    // On level 3 (four drawers): a board where moving drawer 3's only front item into drawer 0
+    // fills every front row, then that move through the touch road; the dead-end tip follows.
+    bool PlayIntoDeadEnd() {
+        SetBoard({{{0, 0, 0, -1}, 1},
+                  {{0, 1, 0, -1}, 2},
+                  {{1, 0, 0, -1}, 2},
+                  {{1, 1, 0, -1}, 3},
+                  {{1, 2, 0, -1}, 1},
+                  {{2, 0, 0, -1}, 3},
+                  {{2, 1, 0, -1}, 1},
+                  {{2, 2, 0, -1}, 2},
+                  {{3, 0, 0, -1}, 3},
+                  {{3, 0, 1, -1}, 2},
+                  {{3, 1, 1, -1}, 3},
+                  {{3, 2, 1, -1}, 1}});
+        return PlayMove({3, {3, 0, 0, -1}, {0, 2, 0, -1}});
+    }
+
     void Tap(glm::vec2 at) {
         eng::Input::InjectPointerDown(at);
         eng::Input::InjectPointerUp(at);

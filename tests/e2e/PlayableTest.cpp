@@ -42,26 +42,6 @@ protected:
             << Progress().CurrentLevel.Value();
     }
 
-    // Replaces the board: every slot empty, then `items` (position, item), and item views rebuilt.
-    void SetBoard(const std::vector<std::pair<ItemPosInfo, int>>& items) {
-        LevelInfoData& data = Level();
-        for (int& id : data.ItemIDList) id = 0;
-        for (int& id : data.OneBoxIDList) id = 0;
-        for (const auto& [pos, id] : items) data.ChangeItemID(pos, id);
-        View().ShowSortEffect();
-    }
-
-    // Plays one move through the touch road with AutoPlayer's gesture; true when the rules took it.
-    bool PlayMove(const MoveItemArg& move) {
-        AutoPlayer player;
-        if (!player.BeginMove(move)) return false;
-        const int before = player.Stats().moves;
-        for (int i = 0; i < 40 && player.IsBusy(); ++i) {
-            Frame();
-            player.Tick();
-        }
-        return player.Stats().moves > before;
-    }
 };
 
 TEST_F(PlayableTest, FirstLevelIsWonByPointerInput) {
@@ -168,19 +148,7 @@ TEST_F(PlayableTest, DeadEndTipPausesTheLevel) {
     ASSERT_EQ(View().boxComponents.size(), 4u);
     // After moving drawer 3's only front item, its row behind slides forward and every front is
     // full.
-    SetBoard({{{0, 0, 0, -1}, 1},
-              {{0, 1, 0, -1}, 2},
-              {{1, 0, 0, -1}, 2},
-              {{1, 1, 0, -1}, 3},
-              {{1, 2, 0, -1}, 1},
-              {{2, 0, 0, -1}, 3},
-              {{2, 1, 0, -1}, 1},
-              {{2, 2, 0, -1}, 2},
-              {{3, 0, 0, -1}, 3},
-              {{3, 0, 1, -1}, 2},
-              {{3, 1, 1, -1}, 3},
-              {{3, 2, 1, -1}, 1}});
-    ASSERT_TRUE(PlayMove({3, {3, 0, 0, -1}, {0, 2, 0, -1}}));
+    ASSERT_TRUE(PlayIntoDeadEnd());
     ASSERT_TRUE(RunUntil([&] { return MainWindow::Instance()->IsTipShown(); }, 3.0f));
     EXPECT_EQ(Level().State.Value(), LevelState::Pause);
     const int left = Level().LeftSecTime.Value();
