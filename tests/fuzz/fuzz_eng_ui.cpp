@@ -1,7 +1,8 @@
 // libFuzzer target for window and interface templates: arbitrary bytes as a template's JSON text,
-// read with every component the game registers (windows, interface parts, scene views), as
-// "ui/Win_<name>" is read. A template that reads is instantiated into a scene of its own and
-// destroyed; a refusal must give at least one message.
+// read as "ui/Win_<name>" is, with the components windows are built of (interface, render and
+// input). A template that reads is instantiated into a scene of its own and destroyed; a refusal
+// must give at least one message. Seeds are the game's windows without the game's own components,
+// which carry no fields (the game is not linked, to keep the fuzz build small).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,7 +14,9 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
-#include "game/scene/GameBoot.h"
+#include "engine/input/InputComponents.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/ui/UIComponents.h"
 
 namespace {
 
@@ -26,7 +29,9 @@ void Check(bool condition) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool ready = [] {
         eng::Log::SetStderrEnabled(false);
-        GameBoot::RegisterComponents();
+        eng::RegisterRenderComponents();
+        eng::RegisterInputComponents();
+        eng::RegisterUIComponents();
         return true;
     }();
     (void)ready;
