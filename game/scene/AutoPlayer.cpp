@@ -29,6 +29,7 @@
 #include "game/scene/ItemViewProxy.h"
 #include "game/scene/LevelCtrlView.h"
 #include "game/scene/LoadMgr.h"
+#include "game/ui/AdvertisementWindow.h"
 #include "game/ui/MainWindow.h"
 #include "game/ui/UIRootTwoD.h"
 #include "game/ui/WindowMgr.h"
@@ -376,6 +377,7 @@ void AutoPlayer::StartNextMove() {
     }
     const LevelInfoData& data = App::Instance().GetModel<LevelInfoData>();
     CountRescueAnswer();
+    if (AnswerAdvertisement()) return;
     if (AnswerRescueWindow()) return;
     MainWindow* hud = MainWindow::Instance();
     if (hud && hud->IsTipShown()) {
@@ -442,6 +444,17 @@ BaseWindow* OpenRescueWindow() {
 }
 
 }  // namespace
+
+bool AutoPlayer::AnswerAdvertisement() {
+    AdvertisementWindow* card = AdvertisementWindow::Instance();
+    if (!card || !card->IsShowing()) return false;
+    waitingFor_ = "the advertisement's countdown";
+    if (card->LeftSeconds() > 0.0f) return true;
+    if (eng::Button* close = card->btnClose.Get())
+        if (const auto point = ControlScreenPoint(*close)) Tap(*point);
+    waitFrames_ = kIdleFramesBeforeRetry;
+    return true;
+}
 
 void AutoPlayer::CountRescueAnswer() {
     if (rescueAnswer_ == RescueAnswer::None || OpenRescueWindow()) return;

@@ -1,7 +1,8 @@
 // A headless player that plays the real game through the touch road: it presses on an item where
 // the press reaches it, drags the lifted item until the drawer's own hit test has it over the
 // target slot, and releases, one pointer sample per frame, choosing its moves with the rules bot.
-// It answers the dead-end tip and the time-out and fail windows (kRescueRule), notices when nothing happens for too long (a stall) and sorts each
+// It answers the dead-end tip and the time-out and fail windows (kRescueRule), closes an
+// advertisement once it may, notices when nothing happens for too long (a stall) and sorts each
 // frame as steady, busy or a level change for frame timing. The caller runs the frames and calls
 // Tick() after each one. Relies on LoadMgr's level view, the main camera, the event system's ray
 // casts and eng::Input's scripted pointer.
@@ -149,6 +150,8 @@ private:
     void WatchForStall();
     void StartNextMove();
     void AnswerDeadEnd();
+    // Closes an advertisement once its close button shows; false when none is showing.
+    bool AnswerAdvertisement();
     // Taps the time-out or fail window's gold button or its restart; false when neither is open.
     bool AnswerRescueWindow();
     void CountRescueAnswer();

@@ -177,6 +177,8 @@ TEST_F(RescueWindowsTest, NoShuffleInStockLeadsToTheFailWindowAndItsAdvertisemen
     ASSERT_TRUE(PlayIntoDeadEnd());
     ASSERT_TRUE(RunUntil([&] { return MainWindow::Instance()->IsTipShown(); }, 3.0f));
     Progress().SortAllCount.SetValue(0);
+    // The prop buttons wait for the scene to settle.
+    ASSERT_TRUE(RunUntil([&] { return Level().MagicState == LevelState::Play; }, 3.0f));
     TapControl(MainWindow::Instance()->btnRefresh.Get());
     ASSERT_TRUE(IsOpen("FailWindow"));
     EXPECT_FALSE(MainWindow::Instance()->IsTipShown());

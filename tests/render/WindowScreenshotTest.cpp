@@ -173,7 +173,7 @@ TEST_P(WindowScreenshotTest, AdNotReadyTip) {
 }
 
 // The parts the time-out and fail windows share.
-const std::vector<const char*> kRescueParts = {"Root/BG/title", "Root/BG/icon", "Root/BG/txtBody",
+const std::vector<const char*> kRescueParts = {"Root/BG/Title", "Root/BG/icon", "Root/BG/txtBody",
                                                "Root/BG/btnBuy", "Root/BG/btnAds",
                                                "Root/BG/btnRestart"};
 
