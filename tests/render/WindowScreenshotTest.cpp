@@ -1,7 +1,7 @@
 // Offscreen pictures of windows open over a level, at 540 x 960 and 720 x 960. For each window:
 // its main parts lie inside the picture and do not overlap, each shows (hiding it changes the
 // pixels of its rectangle), and no text needs more room than its rectangle gives.
-// The pictures are written to the temporary folder (tbx_window_<name>_<w>x<h>.png) to look at.
+// The pictures are written to the temporary folder (tbx_window_<test>_<w>x<h>.png) to look at.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -66,8 +66,10 @@ public:
     void CheckWindow(const WindowCase& c) {
         const glm::ivec2 size = GetParam();
         const eng::Texture with = Picture();
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        test = test.substr(0, test.find('/'));
         const auto file = std::filesystem::temp_directory_path() /
-                          ("tbx_window_" + std::string(c.name) + "_" + std::to_string(size.x) + "x" +
+                          ("tbx_window_" + test + "_" + std::to_string(size.x) + "x" +
                            std::to_string(size.y) + ".png");
         std::string why;
         EXPECT_TRUE(with.WritePng(file.string(), &why)) << why;
