@@ -2,6 +2,7 @@
 // and custom events to the SDK layer. Holds no state.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,4 +23,7 @@ public:
     void GameFailed(std::string_view level, int score);
     // Design event eventName followed by ":" and each argument.
     void Event(std::string_view eventName, const std::vector<std::string>& args);
+    // A rewarded advertisement for `placement`; onReward runs once it was watched. No provider is
+    // wired in yet: the answer is "not ready" (logged), and onReward never runs.
+    void ShowRewardAD(std::string_view placement, std::function<void()> onReward);
 };

@@ -30,12 +30,19 @@
 #include "game/scene/LoadMgr.h"
 #include "game/scene/SceneComponents.h"
 #include "game/scene/ShowEffectComponent.h"
+#include "game/ui/BeginWindow.h"
+#include "game/ui/BuyPropWindow.h"
 #include "game/ui/GameStateMgr.h"
 #include "game/ui/MainWindow.h"
 #include "game/ui/MainWindowSceneHooks.h"
+#include "game/ui/RateStarWindow.h"
+#include "game/ui/RateWindow.h"
+#include "game/ui/RewardWindow.h"
+#include "game/ui/SkinWindow.h"
 #include "game/ui/TopWindow.h"
 #include "game/ui/WindowComponents.h"
 #include "game/ui/WindowMgr.h"
+#include "game/util/ToolMgr.h"
 
 namespace {
 
@@ -62,6 +69,12 @@ void GameBoot::RegisterComponents() {
     RegisterWindowComponents();
     RegisterWindow<MainWindow>();
     RegisterWindow<TopWindow>();
+    RegisterWindow<BeginWindow>();
+    RegisterWindow<RewardWindow>();
+    RegisterWindow<BuyPropWindow>();
+    RegisterWindow<SkinWindow>();
+    RegisterWindow<RateWindow>();
+    RegisterWindow<RateStarWindow>();
     RegisterSceneComponents();
 }
 
@@ -81,6 +94,8 @@ void GameBoot::InstallSeams() {
         if (!component) component = &effect.AddComponent<ShowEffectComponent>();
         component->ShowEffectMoveing();
     };
+    // The desktop has no native rating prompt: the game's own five-star card answers instead.
+    ToolMgr::SetRatePrompt(RateStarWindow::Prompt());
     LevelSceneHooks& scene = LevelSceneHooks::Instance();
     scene.showStartEffect = [](glm::vec3 startPos, int needCount) {
         LoadMgr::Instance().ShowStartEffect(startPos, needCount);

@@ -19,6 +19,8 @@
 #include "game/progress/LevelDesignData.h"
 #include "game/tables/RefEnum.h"
 #include "game/tables/RefLevelConfig.h"
+#include "game/ui/BuyPropWindow.h"
+#include "game/ui/SkinWindow.h"
 #include "game/ui/TopWindow.h"
 #include "game/ui/UIRootTwoD.h"
 #include "game/ui/WindowMgr.h"
@@ -172,7 +174,7 @@ void MainWindow::InitMsg() {
         }
         btnSkin.Do([&](eng::Button& b) {
             skinListener_ =
-                b.onClick.AddListener([] { WindowMgr::Instance().OpenWindow("SkinWindow"); });
+                b.onClick.AddListener([] { WindowMgr::Instance().OpenWindow<SkinWindow>(); });
         });
         btnResetClose.Do(
             [&](eng::Button& b) { resetListener_ = b.onClick.AddListener([this] { ReSet(); }); });
@@ -264,9 +266,7 @@ void MainWindow::OnPropClick(PropState prop) {
     if (!levelDesignData || !levelInfo) return;
     ObservableValue<int>& stock = StockOf(*levelDesignData, prop);
     if (stock.Value() <= 0) {
-        // The buy-prop window takes the prop it was opened for; until it ships, the framework logs
-        // its missing template.
-        WindowMgr::Instance().OpenWindow("BuyPropWindow");
+        if (BuyPropWindow* shop = BuyPropWindow::Instance()) shop->OpenThis(prop);
         return;
     }
     if (prop != PropState::Freezing && levelInfo->MagicState == LevelState::ShowMagic) return;
