@@ -33,7 +33,9 @@ const char* AppOptions::Usage() {
            "  --stats                print frame time and draw counts once a second\n"
            "  --assets DIR           the assets folder\n"
            "  --data-dir DIR         the player's data folder\n"
-           "  --seed N               seed the random generator\n";
+           "  --seed N               seed the random generator\n"
+           "  --ads local|none|fail  rewarded advertisements: the game's own sponsor card (default),\n"
+           "                         none ever ready, or every show failing\n";
 }
 
 bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, std::string* error) {
@@ -89,6 +91,11 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
         } else if (a == "--data-dir") {
             if (!value(v)) return fail("--data-dir needs a folder");
             out.dataDir = v;
+        } else if (a == "--ads") {
+            if (!value(v)) return fail("--ads needs local, none or fail");
+            const auto kind = VeskGames::ParseAdProviderKind(v);
+            if (!kind) return fail("--ads " + v + ": expected local, none or fail");
+            out.ads = *kind;
         } else if (a == "--seed") {
             long long n = 0;
             if (!value(v) || !ParseInt(v, n) || n < 0) return fail("--seed needs a number >= 0");

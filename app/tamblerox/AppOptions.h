@@ -1,5 +1,5 @@
 // The command line of the game: display, demo, headless autoplay, screenshots, statistics,
-// folders and seed.
+// folders, seed and the advertisement provider.
 #pragma once
 
 #include <optional>
@@ -7,6 +7,8 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+
+#include "game/ads/IAdProvider.h"
 
 struct AppOptions {
     bool demo = false;
@@ -23,6 +25,7 @@ struct AppOptions {
     std::string assets;
     std::string dataDir;
     std::optional<unsigned long long> seed;
+    VeskGames::AdProviderKind ads = VeskGames::AdProviderKind::Local;  // --ads local|none|fail
     bool help = false;
 
     // Parses argv; false with a message naming the bad argument.

@@ -83,7 +83,9 @@ int main(int argc, char** argv) {
         hud.emplace(eng::AssetDatabase::Default());
         hudRegistration.emplace(eng::UIDrawSources::Register(*hud));
     } else {
-        game = std::make_unique<GameBoot>(loop);
+        GameBootDesc boot;
+        boot.ads = options.ads;
+        game = std::make_unique<GameBoot>(loop, boot);
     }
     platform->Attach(loop);
 

@@ -29,6 +29,7 @@
 #include "game/scene/ItemViewProxy.h"
 #include "game/scene/LevelCtrlView.h"
 #include "game/scene/LoadMgr.h"
+#include "game/ui/AdvertisementWindow.h"
 #include "game/ui/BeginWindow.h"
 #include "game/ui/BuyPropWindow.h"
 #include "game/ui/MainWindow.h"
@@ -165,15 +166,22 @@ std::optional<glm::vec2> AutoPlayer::RewardScreenPoint() {
     if (!drawer) return std::nullopt;
     for (const char* path : {"Drawer/drawer/Coins", "Drawer/drawer/Stars", "Drawer/drawer/PropUI"}) {
         const eng::GameObject* target = drawer->Find(path);
-        if (!target || !target->IsActiveInHierarchy()) continue;
-        for (float height : kPressHeights) {
-            const glm::vec3 world = target->transform().Position() + glm::vec3(0.0f, height, 0.0f);
-            const glm::vec3 screen = camera->WorldToScreenPoint(world);
-            if (screen.z <= 0.0f) continue;
-            const eng::GameObject* pressed = PressedObject(glm::vec2(screen));
-            for (const eng::GameObject* o = pressed; o; o = o->Parent())
-                if (o == target) return glm::vec2(screen);
-        }
+        if (target && target->IsActiveInHierarchy())
+            if (const auto point = SceneObjectScreenPoint(*target)) return point;
+    }
+    return std::nullopt;
+}
+
+std::optional<glm::vec2> AutoPlayer::SceneObjectScreenPoint(const eng::GameObject& target) {
+    eng::Camera* camera = eng::Camera::Main();
+    if (!camera) return std::nullopt;
+    for (float height : kPressHeights) {
+        const glm::vec3 world = target.transform().Position() + glm::vec3(0.0f, height, 0.0f);
+        const glm::vec3 screen = camera->WorldToScreenPoint(world);
+        if (screen.z <= 0.0f) continue;
+        const eng::GameObject* pressed = PressedObject(glm::vec2(screen));
+        for (const eng::GameObject* o = pressed; o; o = o->Parent())
+            if (o == &target) return glm::vec2(screen);
     }
     return std::nullopt;
 }
@@ -472,6 +480,12 @@ bool AutoPlayer::AnswerWindows() {
         waitingFor_ = what;
         waitFrames_ = kIdleFramesBeforeRetry;
     };
+    // The local advertisement first: it lies over everything and closes only after its countdown.
+    if (AdvertisementWindow* ad = AdvertisementWindow::Instance(); ad && ad->IsShowing()) {
+        if (ad->LeftSeconds() <= 0.0f) TapControl(ad->btnClose.Get());
+        settle("the advertisement to end");
+        return true;
+    }
     if (windows.IsOpen("SkinWindow")) {
         if (SkinWindow* skin = SkinWindow::Instance()) TapControl(skin->btnClose.Get());
         settle("the skin window to close");

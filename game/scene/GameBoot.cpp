@@ -17,6 +17,10 @@
 #include "engine/store/Store.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UIComponents.h"
+#include "game/ads/ADMgr.h"
+#include "game/ads/AdManager.h"
+#include "game/ads/FailingAdProvider.h"
+#include "game/ads/NeverReadyAdProvider.h"
 #include "game/core/App.h"
 #include "game/level/TambleroxArchitecture.h"
 #include "game/progress/CrashCallBack.h"
@@ -30,9 +34,11 @@
 #include "game/scene/LoadMgr.h"
 #include "game/scene/SceneComponents.h"
 #include "game/scene/ShowEffectComponent.h"
+#include "game/ui/AdvertisementWindow.h"
 #include "game/ui/BeginWindow.h"
 #include "game/ui/BuyPropWindow.h"
 #include "game/ui/GameStateMgr.h"
+#include "game/ui/LocalAdProvider.h"
 #include "game/ui/MainWindow.h"
 #include "game/ui/MainWindowSceneHooks.h"
 #include "game/ui/RateStarWindow.h"
@@ -40,6 +46,7 @@
 #include "game/ui/RewardWindow.h"
 #include "game/ui/SkinWindow.h"
 #include "game/ui/TopWindow.h"
+#include "game/ui/VeskMsgTipWindow.h"
 #include "game/ui/WindowComponents.h"
 #include "game/ui/WindowMgr.h"
 #include "game/util/ToolMgr.h"
@@ -75,6 +82,8 @@ void GameBoot::RegisterComponents() {
     RegisterWindow<SkinWindow>();
     RegisterWindow<RateWindow>();
     RegisterWindow<RateStarWindow>();
+    RegisterWindow<VeskMsgTipWindow>();
+    RegisterWindow<AdvertisementWindow>();
     RegisterSceneComponents();
 }
 
@@ -96,6 +105,9 @@ void GameBoot::InstallSeams() {
     };
     // The desktop has no native rating prompt: the game's own five-star card answers instead.
     ToolMgr::SetRatePrompt(RateStarWindow::Prompt());
+    ADMgr::Instance().SetTipPresenter([](std::string_view key) {
+        if (VeskMsgTipWindow* tip = VeskMsgTipWindow::Instance()) tip->ShowTip(key);
+    });
     LevelSceneHooks& scene = LevelSceneHooks::Instance();
     scene.showStartEffect = [](glm::vec3 startPos, int needCount) {
         LoadMgr::Instance().ShowStartEffect(startPos, needCount);
@@ -129,7 +141,25 @@ GameBoot::GameBoot(eng::AppLoop& loop, const GameBootDesc& desc) : loop_(loop) {
     InstallTambleroxArchitecture();
     if (desc.localAnalytics) InstallLocalAnalytics();
     InstallSeams();
+    StartAds(desc.ads);
+    hooks_.push_back(VeskGames::AdManager::Attach(loop));
     BuildStartScene();
+}
+
+void GameBoot::StartAds(VeskGames::AdProviderKind kind) {
+    std::unique_ptr<VeskGames::IAdProvider> provider;
+    switch (kind) {
+        case VeskGames::AdProviderKind::Local:
+            provider = std::make_unique<LocalAdProvider>();
+            break;
+        case VeskGames::AdProviderKind::None:
+            provider = std::make_unique<VeskGames::NeverReadyAdProvider>();
+            break;
+        case VeskGames::AdProviderKind::Fail:
+            provider = std::make_unique<VeskGames::FailingAdProvider>();
+            break;
+    }
+    VeskGames::AdManager::Instance().Start(std::move(provider));
 }
 
 GameBoot::~GameBoot() {
@@ -144,6 +174,8 @@ void GameBoot::Shutdown(ContainerAtShutdown container) {
     for (auto id : hooks_) loop_.Unhook(id);
     hooks_.clear();
     crashCallBack_.reset();
+    VeskGames::AdManager::Instance().Stop();
+    ADMgr::Instance().SetTipPresenter(nullptr);
     // The level views hold scene objects and listeners on the container: they go before both.
     LoadMgr::Instance().ResetForTests();
     eng::Scene::Active().Clear();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/AppLoop.h"
+#include "game/ads/IAdProvider.h"
 
 namespace eng {
 class Scene;
@@ -26,10 +27,16 @@ struct GameBootDesc {
     bool installCrashCatcher = true;
     // Player analytics to analytics.jsonl in the data folder; tests install their own service.
     bool localAnalytics = true;
+    // Who shows rewarded advertisements: the local sponsor card, none ever ready, or one that
+    // fails to show (`--ads local|none|fail`).
+    VeskGames::AdProviderKind ads = VeskGames::AdProviderKind::Local;
 
     // The game booted inside another program (tests, the console's scene, benchmarks): that
-    // program answers crashes and installs its own analytics service, if any.
-    static GameBootDesc Embedded() { return {.installCrashCatcher = false, .localAnalytics = false}; }
+    // program answers crashes and installs its own analytics service, if any; no advertisement is
+    // ever ready unless it asks for a provider.
+    static GameBootDesc Embedded(VeskGames::AdProviderKind ads = VeskGames::AdProviderKind::None) {
+        return {.installCrashCatcher = false, .localAnalytics = false, .ads = ads};
+    }
 };
 
 class GameBoot {
@@ -60,6 +67,7 @@ public:
 private:
     void BuildStartScene();
     static void InstallSeams();
+    static void StartAds(VeskGames::AdProviderKind kind);
 
     eng::AppLoop& loop_;
     std::vector<eng::AppLoop::HookId> hooks_;

@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
+#include "game/ads/ADMgr.h"
 #include "game/core/BattleMgr.h"
 #include "game/core/CoDelegator.h"
 #include "game/core/CommandArgs.h"
@@ -57,11 +58,18 @@ void OpenRewardWindow(const std::shared_ptr<BoxInfo>& box, bool isCurrency) {
         window->OpenThis(box->propState(), box);
 }
 
-// No rewarded-advertisement SDK is wired into this build, so every request meets the not-ready
-// answer: the tip is shown (logged while its window is missing) and the reward is never given.
-void RequestRewardAd(std::string_view placement) {
-    eng::Log::Warning("[ADMgr]:Please wait, AD not ready (" + std::string(placement) + ")");
-    WindowMgr::Instance().OpenWindow("VeskMsgTipWindow");
+// The advertisement for a locked drawer unlocks it, unless the level it belongs to has gone by the
+// time the reward arrives.
+void RequestUnlockAd(const std::shared_ptr<BoxInfo>& box) {
+    std::weak_ptr<BoxInfo> target = box;
+    ADMgr::Instance().ShowRewardAD("UnLockDrawer", [target] {
+        const std::shared_ptr<BoxInfo> unlocked = target.lock();
+        if (!unlocked) return;
+        App& app = App::Instance();
+        const auto& boxes = app.GetModel<LevelInfoData>().BoxInfoList;
+        if (std::find(boxes.begin(), boxes.end(), unlocked) == boxes.end()) return;
+        app.SendCommand<Command_UnlockBoxInfo>(UnlockBoxInfo{unlocked});
+    });
 }
 
 }  // namespace
@@ -376,7 +384,7 @@ void LevelCtrlView::PressDrawerObject() {
     } else if (touchTag == "Lock") {
         // A drawer the rules have unlocked stays shut behind its lock until its opening show;
         // an advertisement would buy nothing then.
-        if (box->IsLocked()) RequestRewardAd("UnLockDrawer");
+        if (box->IsLocked()) RequestUnlockAd(box);
     }
     touchBoxInfo.reset();
 }

@@ -47,7 +47,7 @@ void BeginWindow::InitMsg() {
 }
 
 void BeginWindow::ClearMsg() {
-    clicks_.Clear();
+    clicks_.RemoveAll();
     BaseWindow::ClearMsg();
 }
 

@@ -82,7 +82,7 @@ void BuyPropWindow::RegisterStock() {
 }
 
 void BuyPropWindow::ClearMsg() {
-    clicks_.Clear();
+    clicks_.RemoveAll();
     stockHandle_.Unregister();
     BaseWindow::ClearMsg();
 }

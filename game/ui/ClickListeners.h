@@ -1,5 +1,5 @@
-// The click listeners a window adds to its buttons while it is open, removed together when it
-// closes. A button destroyed meanwhile is skipped. Main thread only.
+// The click listeners a window adds to its buttons in InitMsg and removes together in ClearMsg.
+// A button destroyed meanwhile is skipped. Main thread only.
 #pragma once
 
 #include <functional>
@@ -13,31 +13,23 @@
 class ClickListeners {
 public:
     ClickListeners() = default;
+    ~ClickListeners() { RemoveAll(); }
     ClickListeners(const ClickListeners&) = delete;
     ClickListeners& operator=(const ClickListeners&) = delete;
-    ~ClickListeners() { Clear(); }
 
-    // Adds `onClick` to the button; an absent button (a broken path) adds nothing.
-    void Add(eng::Button* button, std::function<void()> onClick) {
-        if (!button) return;
-        entries_.push_back({eng::WeakRef<eng::Button>(button),
-                            button->onClick.AddListener(std::move(onClick))});
-    }
+    // Nothing for a control whose path was broken.
     void Add(const WindowCtrl<eng::Button>& button, std::function<void()> onClick) {
-        Add(button.Get(), std::move(onClick));
+        eng::Button* b = button.Get();
+        if (!b) return;
+        entries_.emplace_back(eng::WeakRef<eng::Button>(b), b->onClick.AddListener(std::move(onClick)));
     }
-    // Removes every listener added, exactly those.
-    void Clear() {
+
+    void RemoveAll() {
         for (auto& [button, id] : entries_)
             if (eng::Button* b = button.Get()) b->onClick.RemoveListener(id);
         entries_.clear();
     }
-    bool Empty() const { return entries_.empty(); }
 
 private:
-    struct Entry {
-        eng::WeakRef<eng::Button> button;
-        eng::UIEvent<>::ListenerId id;
-    };
-    std::vector<Entry> entries_;
+    std::vector<std::pair<eng::WeakRef<eng::Button>, eng::UIEvent<>::ListenerId>> entries_;
 };

@@ -34,7 +34,7 @@ void RateStarWindow::InitMsg() {
 }
 
 void RateStarWindow::ClearMsg() {
-    clicks_.Clear();
+    clicks_.RemoveAll();
     BaseWindow::ClearMsg();
 }
 

@@ -26,7 +26,7 @@ void RateWindow::InitMsg() {
 }
 
 void RateWindow::ClearMsg() {
-    clicks_.Clear();
+    clicks_.RemoveAll();
     BaseWindow::ClearMsg();
 }
 

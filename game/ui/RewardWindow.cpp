@@ -70,7 +70,7 @@ void RewardWindow::InitMsg() {
 }
 
 void RewardWindow::ClearMsg() {
-    clicks_.Clear();
+    clicks_.RemoveAll();
     BaseWindow::ClearMsg();
 }
 

@@ -73,7 +73,7 @@ void SkinItem::InitMsg() {
 }
 
 void SkinItem::ClearMsg() {
-    clicks_.Clear();
+    clicks_.RemoveAll();
     registerList.UnregisterAll();
 }
 

@@ -55,7 +55,7 @@ void SkinWindow::InitMsg() {
 }
 
 void SkinWindow::ClearMsg() {
-    clicks_.Clear();
+    clicks_.RemoveAll();
     for (const auto& item : skinItems) item->ClearMsg();
     BaseWindow::ClearMsg();
 }

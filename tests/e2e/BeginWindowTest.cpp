@@ -23,8 +23,8 @@ int ItemsOnBoard(const LevelInfoData& data) {
 class BeginWindowTest : public GameSession {
 protected:
     // Boots `level` and waits for its begin window to have opened (the level paused).
-    void OpenAt(int level) {
-        Boot(level);
+    void OpenAt(int level, VeskGames::AdProviderKind ads = VeskGames::AdProviderKind::None) {
+        Boot(level, ads);
         ASSERT_TRUE(RunUntil(
             [&] {
                 return WindowMgr::Instance().IsOpen("BeginWindow") &&
@@ -72,17 +72,20 @@ TEST_F(BeginWindowTest, LevelWaitsPausedWithItsTitleAndEveryBoosterOffered) {
     EXPECT_TRUE(Chosen().empty());
 }
 
-TEST_F(BeginWindowTest, TakenBoostersAreMarkedAndAppliedWhenTheLevelStarts) {
-    OpenAt(3);
+TEST_F(BeginWindowTest, BoostersTakenByAdvertisementAreMarkedAndAppliedWhenTheLevelStarts) {
+    OpenAt(3, VeskGames::AdProviderKind::Local);
     const int items = ItemsOnBoard(Level());
     const int clock = Level().LeftSecTime.Value();
-    begin_->GetMagic(MagicType::RemoveGroupItem);
-    begin_->GetMagic(MagicType::AddTime);
-    begin_->GetMagic(MagicType::DouleStar);
+    for (const auto* button : {&begin_->btnRemove, &begin_->btnAddTime, &begin_->btnDoubleStar}) {
+        ASSERT_TRUE(Click(button->Get())) << button->Path();
+        ASSERT_TRUE(WatchAdvertisement()) << button->Path();
+        EXPECT_TRUE(Taken(*button)) << button->Path();
+        EXPECT_EQ(Level().State.Value(), LevelState::Pause) << "the advertisement unpaused the level";
+    }
+    EXPECT_EQ(Chosen().size(), 3u);
     begin_->GetMagic(MagicType::AddTime);  // a second answer for one booster takes nothing more
     EXPECT_EQ(Chosen().size(), 3u);
-    for (const auto* button : {&begin_->btnRemove, &begin_->btnAddTime, &begin_->btnDoubleStar})
-        EXPECT_TRUE(Taken(*button)) << button->Path();
+    EXPECT_EQ(Level().LeftSecTime.Value(), clock) << "the clock ran during the advertisements";
 
     ASSERT_TRUE(Click(begin_->btnStart.Get()));
     ASSERT_TRUE(RunUntil([&] { return Playable(); }, 15.0f));
@@ -96,6 +99,16 @@ TEST_F(BeginWindowTest, TakenBoostersAreMarkedAndAppliedWhenTheLevelStarts) {
     ASSERT_TRUE(RunUntil([&] { return Level().State.Value() == LevelState::Pause; }, 5.0f));
     EXPECT_TRUE(Offered(begin_->btnRemove));
     EXPECT_EQ(Level().StarRatio, 1);
+}
+
+TEST_F(BeginWindowTest, BoosterWithoutAReadyAdvertisementShowsTheTipAndTakesNothing) {
+    OpenAt(2);
+    ASSERT_TRUE(Click(begin_->btnAddTime.Get()));
+    EXPECT_TRUE(RunUntil([&] { return WindowMgr::Instance().IsOpen("VeskMsgTipWindow"); }, 1.0f));
+    Seconds(2.5f);
+    EXPECT_TRUE(Chosen().empty());
+    EXPECT_TRUE(Offered(begin_->btnAddTime));
+    EXPECT_TRUE(WindowMgr::Instance().IsOpen("BeginWindow"));
 }
 
 TEST_F(BeginWindowTest, SkinWindowOverItLeavesTheLevelPaused) {

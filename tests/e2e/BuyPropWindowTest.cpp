@@ -19,7 +19,7 @@ bool Shown(const eng::Component* c) {
 class BuyPropWindowTest : public GameSession {
 protected:
     void SetUp() override {
-        Boot(3);
+        Boot(3, VeskGames::AdProviderKind::Local);
         ASSERT_TRUE(RunUntil([&] { return Playable(); }, 12.0f));
         hud_ = MainWindow::Instance();
         shop_ = BuyPropWindow::Instance();
@@ -102,4 +102,22 @@ TEST_F(BuyPropWindowTest, ShuffleBoughtAtADeadEndIsUsedFromTheTip) {
     ASSERT_TRUE(Click(hud_->btnRefresh.Get()));
     EXPECT_EQ(Progress().SortAllCount.Value(), 0);
     EXPECT_FALSE(hud_->IsTipShown());
+}
+
+TEST_F(BuyPropWindowTest, AdvertisementGivesOnePropAndTheShopStaysOpen) {
+    Progress().ChangeCount.SetValue(0);
+    Progress().GoldCount.SetValue(0);
+    ASSERT_TRUE(Click(hud_->btnChange.Get()));
+    ASSERT_TRUE(RunUntil([&] { return Level().State.Value() == LevelState::Pause; }, 1.0f));
+    EXPECT_TRUE(Shown(shop_->transGoldGrey.Get()));
+    EXPECT_EQ(BuyPropWindow::Placement(PropState::Change), "Prop_Change");
+    for (int watched = 1; watched <= 2; ++watched) {
+        ASSERT_TRUE(Click(shop_->btnAD.Get()));
+        ASSERT_TRUE(WatchAdvertisement());
+        EXPECT_EQ(Progress().ChangeCount.Value(), watched);
+        EXPECT_EQ(shop_->txtPropCount.Get()->GetText(), std::to_string(watched));
+        EXPECT_TRUE(WindowMgr::Instance().IsOpen("BuyPropWindow"));
+        EXPECT_EQ(Level().State.Value(), LevelState::Pause);
+    }
+    EXPECT_EQ(Progress().GoldCount.Value(), 0);
 }

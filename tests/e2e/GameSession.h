@@ -26,6 +26,7 @@
 #include "game/scene/GameBoot.h"
 #include "game/scene/LevelCtrlView.h"
 #include "game/scene/LoadMgr.h"
+#include "game/ui/AdvertisementWindow.h"
 #include "game/ui/BeginWindow.h"
 #include "game/ui/GameStateMgr.h"
 #include "game/ui/WindowMgr.h"
@@ -34,10 +35,13 @@ class GameSession : public ::testing::Test {
 protected:
     static constexpr float kStep = 0.01f;
 
-    // Boots the game with `level` as the saved current level and runs the start-up frame. With
-    // `storeFile` the player's data lives in that file (Restart reopens it), else in memory.
-    void Boot(int level = 1, const std::filesystem::path& storeFile = {}) {
+    // Boots the game with `level` as the saved current level and runs the start-up frame. No
+    // advertisement is ever ready unless `ads` names another provider. With `storeFile` the
+    // player's data lives in that file (Restart reopens it), else in memory.
+    void Boot(int level = 1, VeskGames::AdProviderKind ads = VeskGames::AdProviderKind::None,
+              const std::filesystem::path& storeFile = {}) {
         storeFile_ = storeFile;
+        ads_ = ads;
         auto store = storeFile.empty() ? eng::Store::OpenMemory() : eng::Store::OpenFile(storeFile);
         previousStore_ = eng::Store::SetMain(std::move(store));
         if (level > 1)
@@ -63,7 +67,7 @@ private:
         eng::AppLoopDesc desc;
         desc.maxDeltaTime = 0.1f;
         loop_ = std::make_unique<eng::AppLoop>(desc);
-        boot_ = std::make_unique<GameBoot>(*loop_, GameBootDesc::Embedded());
+        boot_ = std::make_unique<GameBoot>(*loop_, GameBootDesc::Embedded(ads_));
         Frame();
     }
 
@@ -108,6 +112,18 @@ protected:
     // The screen point of a UI control's centre (the autoplayer's), nothing for a missing one.
     static std::optional<glm::vec2> ControlPoint(const eng::Component* control) {
         return control ? AutoPlayer::ControlScreenPoint(*control) : std::nullopt;
+    }
+    // Watches the local provider's advertisement that a tap asked for: waits for its card, sits
+    // out the countdown, closes it, and lets the reward arrive. False when no card came.
+    bool WatchAdvertisement() {
+        AdvertisementWindow* ad = AdvertisementWindow::Instance();
+        if (!ad || !RunUntil([&] { return ad->IsShowing(); }, 1.0f)) return false;
+        if (!RunUntil([&] { return ad->LeftSeconds() <= 0.0f; }, AdvertisementWindow::CountdownSeconds + 1.0f))
+            return false;
+        Seconds(0.1f);
+        if (!Click(ad->btnClose.Get())) return false;
+        Seconds(0.3f);  // the reward comes 0.1 s after the close
+        return !ad->IsShowing();
     }
     // A tap on a UI control's centre through the scripted pointer; false without the control.
     bool Click(const eng::Component* control) {
@@ -158,6 +174,7 @@ protected:
 
 private:
     std::filesystem::path storeFile_;
+    VeskGames::AdProviderKind ads_ = VeskGames::AdProviderKind::None;
     std::unique_ptr<eng::Store> previousStore_;
     std::unique_ptr<eng::AppLoop> loop_;
     std::unique_ptr<GameBoot> boot_;

@@ -35,8 +35,8 @@ bool Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-3f) {
 class PlayableTest : public GameSession {
 protected:
     // Boots `level` and waits until it can be played.
-    void StartLevel(int level) {
-        Boot(level);
+    void StartLevel(int level, VeskGames::AdProviderKind ads = VeskGames::AdProviderKind::None) {
+        Boot(level, ads);
         ASSERT_TRUE(RunUntil([&] { return Playable(); }, 12.0f))
             << "level " << level << " never became playable: state "
             << ToString(Level().State.Value()) << ", current level "
@@ -373,7 +373,7 @@ class RewardTest : public PlayableTest, public ::testing::WithParamInterface<Rew
 protected:
     // Plays the triple on drawer 0 of level 5 that shows the case's reward; the drawer.
     std::shared_ptr<BoxInfo> ShowReward() {
-        StartLevel(5);
+        StartLevel(5, VeskGames::AdProviderKind::Local);
         EXPECT_GE(Level().BoxHierarchy, 2);
         Progress().specialBoxInfo = nullptr;
         if (GetParam().prop) {
@@ -396,12 +396,14 @@ protected:
         EXPECT_TRUE(GetParam().prop ? box->isShowProp : box->isShowSpecial);
         EXPECT_EQ(Level().GetItemID({0, 0, 0, -1}), 0) << "a reward holds the layers behind back";
         Progress().specialCurrency = GetParam().currency;
+        prop_ = box->propState();
         EXPECT_TRUE(RunUntil([&] { return Playable(); }, 3.0f));
         return box;
     }
     // The total the case's reward goes to.
     int Total() {
-        if (GetParam().prop) return Progress().propCountDic.at(Level().BoxInfoList[0]->propState())->Value();
+        // The drawer draws its next prop when the window has closed: the one it showed counts.
+        if (GetParam().prop) return Progress().propCountDic.at(prop_)->Value();
         return GetParam().currency == CurrencyType::Star ? Progress().StarCount.Value()
                                                          : Progress().GoldCount.Value();
     }
@@ -410,6 +412,7 @@ protected:
         return GetParam().currency == CurrencyType::Star ? LevelDesignData::RewardGetStar
                                                          : LevelDesignData::RewardGetGold;
     }
+    PropState prop_ = PropState::Clear;
     // Presses the shown reward where the autoplayer would, and waits for the window to pause.
     RewardWindow* PressReward() {
         const auto point = AutoPlayer::RewardScreenPoint();
@@ -449,6 +452,21 @@ TEST_P(RewardTest, PressOpensTheWindowWhoseCollectPaysOnceAndFreesTheLayersBehin
     EXPECT_FALSE(AutoPlayer::RewardScreenPoint()) << "a collected reward is offered again";
     EXPECT_TRUE(RunUntil([&] { return Level().GetItemID({0, 0, 0, -1}) == 2; }, 4.0f))
         << "the layer behind never came forward";
+}
+
+TEST_P(RewardTest, AdvertisementTriplesTheReward) {
+    ShowReward();
+    const int before = Total();
+    RewardWindow* window = PressReward();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->Placement(), GetParam().prop ? "Reward_Prop" : "Reward_GoldOrStar");
+    ASSERT_TRUE(Click(window->btnDouble.Get()));
+    ASSERT_TRUE(WatchAdvertisement());
+    EXPECT_EQ(Total() - before, RewardWindow::kAdMultiplier * Amount());
+    EXPECT_TRUE(RunUntil([&] { return !WindowMgr::Instance().IsOpen("RewardWindow") &&
+                                      Level().State.Value() == LevelState::Play; },
+                         2.0f));
+    EXPECT_TRUE(RunUntil([&] { return Level().GetItemID({0, 0, 0, -1}) == 2; }, 4.0f));
 }
 
 INSTANTIATE_TEST_SUITE_P(

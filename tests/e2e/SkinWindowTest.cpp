@@ -43,7 +43,7 @@ protected:
         file_ = std::filesystem::temp_directory_path() /
                 ("tbx_skin_" + std::to_string(::getpid()) + ".sqlite3");
         std::filesystem::remove(file_);
-        Boot(3, file_);
+        Boot(3, VeskGames::AdProviderKind::Local, file_);
         ASSERT_TRUE(RunUntil([&] { return Playable(); }, 12.0f));
         Open();
     }
@@ -152,4 +152,31 @@ TEST_F(SkinWindowTest, BoughtThemeIsChosenByAPressAndBothSurviveARestart) {
     Open();
     EXPECT_TRUE(Shown(Item(theme).transChoose.Get()));
     EXPECT_FALSE(Shown(Item(theme).btnBuy.Get()));
+}
+
+TEST_F(SkinWindowTest, ThemeUnlocksAfterItsCountOfAdvertisements) {
+    OpenOnFile();
+    int theme = -1;
+    for (int i = 0; i < static_cast<int>(skin_->skinItems.size()) && theme < 0; ++i)
+        if (RefSkinConfig::GetRef(i + 1)->ADTimes > 0) theme = i;
+    ASSERT_GE(theme, 0) << "no theme unlocks by advertisements";
+    const int needed = RefSkinConfig::GetRef(theme + 1)->ADTimes;
+    SkinItem& item = Item(theme);
+    for (int watched = 1; watched <= needed; ++watched) {
+        ASSERT_TRUE(Click(item.btnAd.Get())) << "advertisement " << watched;
+        ASSERT_TRUE(WatchAdvertisement()) << "advertisement " << watched;
+        EXPECT_EQ(Progress().ThemeIDADTimes[theme].Value(), needed - watched);
+        if (watched < needed) {
+            EXPECT_EQ(item.txtAD.Get()->GetText(),
+                      std::to_string(watched) + "/" + std::to_string(needed));
+            EXPECT_FALSE(Progress().ThemeIDLock[theme].Value());
+        }
+    }
+    EXPECT_TRUE(Progress().ThemeIDLock[theme].Value());
+    EXPECT_FALSE(Shown(item.btnAd.Get()));
+    EXPECT_FALSE(Shown(item.btnBuy.Get()));
+    EXPECT_EQ(Level().State.Value(), LevelState::Pause) << "the advertisement unpaused the level";
+    ASSERT_TRUE(Click(item.btnSelect.Get()));
+    EXPECT_EQ(Progress().ThemeID.Value(), theme);
+    EXPECT_EQ(SceneLooks(), LooksOf(theme));
 }

@@ -8,8 +8,6 @@
 #include <optional>
 
 #include "GameScreenshot.h"
-#include "engine/platform/Platform.h"
-#include "engine/render/Texture.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
 #include "game/scene/BoxCtrlView.h"
@@ -48,9 +46,9 @@ int FirstLockedLevel() {
 
 }  // namespace
 
-class LevelScreenshotTest : public GameScreenshot {
+class LevelScreenshotTest : public tbxtest::GameScreenshot {
 protected:
-    void SetUp() override { StartPlatform(kSize); }
+    void SetUp() override { OpenWindow(kSize); }
 
     // Plays into `level`, pictures it, and checks every front item shows where the model has it.
     void CheckLevel(int level, const std::string& name) {
@@ -58,7 +56,9 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return Playable(); }, 15.0f));
         Seconds(1.0f);
         const eng::Texture with = Picture();
-        const auto file = Keep(with, name);
+        const auto file = std::filesystem::temp_directory_path() / ("tbx_" + name + ".png");
+        std::string why;
+        EXPECT_TRUE(with.WritePng(file.string(), &why)) << why;
         eng::Camera* camera = eng::Camera::Main();
         ASSERT_TRUE(camera);
         std::vector<std::pair<std::shared_ptr<ItemCtrlView>, glm::vec2>> front;
@@ -79,7 +79,7 @@ protected:
         const eng::Texture without = Picture();
         int shown = 0;
         for (auto& [view, at] : front) {
-            if (Difference(with, without, at) > 20.0)
+            if (tbxtest::Difference(with, without, at) > 20.0)
                 ++shown;
             else
                 ADD_FAILURE() << "item " << view->ItemID << " at " << view->itemPosInfo.ToString()
@@ -143,8 +143,8 @@ TEST_F(LevelScreenshotTest, ALockedDrawerShowsItsCounterOnItsFront) {
         const eng::Texture without = Picture();
         panel->SetActive(true);
         text->SetText(count);
-        EXPECT_GT(Difference(with, without, at, 6), 40.0) << "no badge at (" << at.x << ", " << at.y << ")";
-        EXPECT_GT(Difference(with, blank, at, 6), 10.0) << "no number at (" << at.x << ", " << at.y << ")";
+        EXPECT_GT(tbxtest::Difference(with, without, at, 6), 40.0) << "no badge at (" << at.x << ", " << at.y << ")";
+        EXPECT_GT(tbxtest::Difference(with, blank, at, 6), 10.0) << "no number at (" << at.x << ", " << at.y << ")";
     }
     EXPECT_GT(locked, 0);
 }
@@ -173,13 +173,13 @@ TEST_F(LevelScreenshotTest, LevelTenInEachTheme) {
     for (int theme = 0; theme < themes; ++theme) {
         Progress().ThemeID.SetValue(theme);
         pictures.push_back(Picture());
-        Keep(pictures.back(), "level10_theme" + std::to_string(theme + 1));
+        tbxtest::Keep(pictures.back(), "level10_theme" + std::to_string(theme + 1));
     }
     for (int a = 0; a < themes; ++a)
         for (int b = a + 1; b < themes; ++b) {
             double most = 0.0;
             for (const glm::vec2& at : spots)
-                most = std::max(most, Difference(pictures[static_cast<std::size_t>(a)],
+                most = std::max(most, tbxtest::Difference(pictures[static_cast<std::size_t>(a)],
                                                  pictures[static_cast<std::size_t>(b)], at, 6));
             EXPECT_GT(most, 15.0) << "themes " << a + 1 << " and " << b + 1 << " look alike";
         }
