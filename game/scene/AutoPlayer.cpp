@@ -301,6 +301,7 @@ void AutoPlayer::WatchForStall() {
     const LevelCtrlView* level = Level();
     if (level != lastLevel_) {
         lastLevel_ = level;
+        ++levelSerial_;
         lastFrame_ = AutoPlayFrame::LevelChange;
         Progressed();
     } else {
@@ -526,10 +527,17 @@ bool AutoPlayer::AnswerWindows() {
             waitingFor_ = "the begin window to open";
             return true;
         }
-        const LevelCtrlView* level = Level();
+        // A player looks at the window before pressing (the loading window may still be fading
+        // out above the first one).
+        if (beginSeenFor_ != levelSerial_) {
+            beginSeenFor_ = levelSerial_;
+            settle("a look at the begin window");
+            waitFrames_ = 2 * kIdleFramesBeforeRetry;
+            return true;
+        }
         const MagicType booster = BoosterFor(data.Config ? data.Config->Level : 0);
-        if (booster != MagicType::None && boosterAskedFor_ != level) {
-            boosterAskedFor_ = level;
+        if (booster != MagicType::None && boosterAskedFor_ != levelSerial_) {
+            boosterAskedFor_ = levelSerial_;
             ++stats_.boosters;
             const WindowCtrl<eng::Button>& button = booster == MagicType::RemoveGroupItem
                                                         ? begin->btnRemove

@@ -170,7 +170,9 @@ private:
     std::string waitingFor_;
     double sinceProgress_ = 0.0;
     const LevelCtrlView* lastLevel_ = nullptr;
-    const LevelCtrlView* boosterAskedFor_ = nullptr;  // the level view whose booster was asked
+    int levelSerial_ = 0;      // grows with every level view built
+    int beginSeenFor_ = -1;    // the level whose begin window was looked at
+    int boosterAskedFor_ = -1;  // the level whose booster was asked for
     AutoPlayFrame lastFrame_ = AutoPlayFrame::Busy;
     UnregisterList handles_;
 };
