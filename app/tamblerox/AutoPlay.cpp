@@ -60,6 +60,8 @@ int RunAutoPlay(eng::AppLoop& loop, const AppOptions& options) {
                                  {"off_target", s.offTarget},
                                  {"dead_ends", s.deadEnds},
                                  {"rewards", s.rewards},
+                                 {"boosters", s.boosters},
+                                 {"props_bought", s.propsBought},
                                  {"stalls", s.stalls},
                                  {"seconds_per_move", s.SecondsPerMove()},
                                  {"tuned_seconds_per_move", tunedPace},
@@ -83,6 +85,8 @@ int RunAutoPlay(eng::AppLoop& loop, const AppOptions& options) {
             "  rewards %d  stalls %d  frames %lld\n",
             s.levels, s.wins, s.timeouts, s.moves, s.refused, s.offTarget, s.deadEnds, s.rewards,
             s.stalls, frames);
+        std::printf("boosters %d (one every %d levels)  props bought %d\n", s.boosters,
+                    AutoPlayer::kBoosterEvery, s.propsBought);
         const double pace = s.SecondsPerMove();
         if (pace > 0.0)
             std::printf(

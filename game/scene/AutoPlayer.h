@@ -13,6 +13,7 @@
 
 #include <glm/glm.hpp>
 
+#include "game/core/MagicType.h"
 #include "game/core/MoveItemArg.h"
 #include "game/core/UnregisterHandle.h"
 #include "game/level/LevelTypes.h"
@@ -34,6 +35,8 @@ struct AutoPlayStats {
     int offTarget = 0;         // moves the rules took into another slot than the one aimed at
     int deadEnds = 0;          // dead-end tips answered
     int rewards = 0;           // drawer rewards pressed and collected
+    int boosters = 0;          // boosters asked for in the begin window (kBoosterEvery)
+    int propsBought = 0;       // props bought for gold at a dead end
     int stalls = 0;            // 0 or 1: a stall ends the play
     double playSeconds = 0.0;  // game time the levels spent in Play
 
@@ -132,6 +135,12 @@ public:
     static constexpr int kMaxDragSteps = 10;
     // Frames a playable level may sit without a move before the player stops waiting for one.
     static constexpr int kIdleFramesBeforeRetry = 30;
+    // Every level whose row number is a multiple of this asks the begin window for one booster:
+    // remove groups, add time and double stars in turn.
+    static constexpr int kBoosterEvery = 3;
+    // The booster the begin window is asked for on a level's row number; None on the others.
+    static MagicType BoosterFor(int rowLevel);
+
     // Game seconds without a move, a level state change or a new level that make a stall. A level
     // needs far less between two moves: its shows last a few seconds, a retry half a second.
     static constexpr double kStallSeconds = 30.0;
@@ -143,6 +152,10 @@ private:
     void WatchForStall();
     void StartNextMove();
     void AnswerDeadEnd();
+    // Answers the windows a player meets around a level (begin, reward, buy-prop, skin, rate);
+    // true while one of them holds the level.
+    bool AnswerWindows();
+    void TapControl(const eng::Component* control);
     void Release();
 
     Phase phase_ = Phase::Idle;
@@ -157,6 +170,9 @@ private:
     std::string waitingFor_;
     double sinceProgress_ = 0.0;
     const LevelCtrlView* lastLevel_ = nullptr;
+    int levelSerial_ = 0;      // grows with every level view built
+    int beginSeenFor_ = -1;    // the level whose begin window was looked at
+    int boosterAskedFor_ = -1;  // the level whose booster was asked for
     AutoPlayFrame lastFrame_ = AutoPlayFrame::Busy;
     UnregisterList handles_;
 };
