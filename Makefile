@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_CONFIGURE = cmake --preset
 
-.PHONY: deps play build test test-release fuzz bench sim format clean
+.PHONY: deps play build test test-release fuzz bench sim format clean web serve test-web bench-web
 
 deps:
 	@bash scripts/deps.sh
@@ -45,6 +45,24 @@ bench: deps
 	@$(CMAKE_CONFIGURE) tests-release >/dev/null
 	@cmake --build build/tests-release -j $(JOBS)
 	@for b in build/tests-release/bench/bench_*; do echo "== $$b"; $$b; done
+
+# The web page (build/web): the same sources through emscripten, with the libraries that
+# scripts/deps-web.sh builds once per machine from Debian's sources. docs/web.md.
+WEB_CMAKE = build/web-cmake
+# Debian's emscripten finds its JavaScript tools' modules (acorn) among Debian's node modules,
+# which a Node.js from elsewhere does not search by itself.
+export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
+web:
+	@prefix=$$(bash scripts/deps-web.sh | tail -1) && \
+		emcmake cmake -S . -B $(WEB_CMAKE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTBX_WEB_PREFIX="$$prefix" \
+		-DTBX_WEB_OUT=$(CURDIR)/build/web -DTBX_BUILD_TESTS=OFF -DTBX_BUILD_BENCH=OFF >/dev/null
+	@cmake --build $(WEB_CMAKE) -j $(JOBS)
+	@bash scripts/web-size.sh build/web
+
+# Serves build/web on 127.0.0.1 (PORT=8080 by default) until stopped.
+PORT ?= 8080
+serve: web
+	@python3 scripts/serve-web.py build/web $(PORT)
 
 sim: build
 	./build/release/bin/tamblerox-sim $(ARGS)
