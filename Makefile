@@ -64,6 +64,11 @@ PORT ?= 8080
 serve: web
 	@python3 scripts/serve-web.py build/web $(PORT)
 
+# The browser test of the web page: headless chromium over the DevTools protocol (tests/web).
+test-web: web
+	@bash scripts/deps-web.sh --browser >/dev/null
+	@node tests/web/test-web.mjs build/web
+
 sim: build
 	./build/release/bin/tamblerox-sim $(ARGS)
 
