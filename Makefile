@@ -15,7 +15,8 @@ play: build
 	./build/release/bin/tamblerox $(ARGS)
 
 # The test build is the sanitizer build (ASan + UBSan, warnings as errors): one build that checks
-# everything, which keeps CI within its time on a 2-core machine. The fuzzers then run briefly.
+# everything, which keeps CI within its time on a 2-core machine. The fuzzers then run briefly,
+# then the browser test of the web page (docs/web.md).
 # intercept_tls_get_addr=0: the leak checker's tracking of dynamic TLS (blocks of dlopen'ed modules,
 # here the GL driver) misreads glibc's block header at some addresses and crashes at exit, after a
 # passing test, depending on the binary's layout. Without it those blocks are not scanned as roots,
@@ -26,6 +27,7 @@ test: deps
 	@cd build/ci && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp ctest -j $(JOBS) --output-on-failure --timeout 600
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
+	@$(MAKE) --no-print-directory test-web
 
 # The same suite without sanitizers, optimised (what players run).
 test-release: deps
@@ -68,6 +70,11 @@ serve: web
 test-web: web
 	@bash scripts/deps-web.sh --browser >/dev/null
 	@node tests/web/test-web.mjs build/web
+
+# Frame times of the same scripted play in the browser and in the desktop build (docs/web.md).
+bench-web: web build
+	@bash scripts/deps-web.sh --browser >/dev/null
+	@node tests/web/bench-web.mjs build/web build/release/bin/tamblerox
 
 sim: build
 	./build/release/bin/tamblerox-sim $(ARGS)

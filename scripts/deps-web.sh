@@ -34,11 +34,14 @@ packages=(emscripten dpkg-dev tcl ninja-build cmake   # tcl: SQLite's source tre
   libglm-dev nlohmann-json3-dev libstb-dev                # header-only, used as they are
   python3 librsvg2-bin fonts-quicksand fonts-wqy-microhei # the asset generators, as on the desktop
   gzip)
-[ $want_browser -eq 1 ] && packages+=(chromium nodejs)
+if [ $want_browser -eq 1 ]; then
+  packages+=(chromium)
+  # Node.js and npm may come from elsewhere than Debian (any Node.js >= 18 does).
+  command -v node >/dev/null 2>&1 || packages+=(nodejs)
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
 missing=()
 for p in "${packages[@]}"; do
-  # nodejs may come from elsewhere than Debian (any Node.js >= 18 does).
-  if [ "$p" = nodejs ] && command -v node >/dev/null 2>&1; then continue; fi
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then

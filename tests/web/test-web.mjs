@@ -7,17 +7,14 @@
 // checks the level reached and the gold kept, and that the console showed no error. Every wait is
 // bounded and says what it waited for; the exit code is 0 only when every check passed.
 import fs from 'node:fs';
-import http from 'node:http';
-import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import { launch, serve } from './browser.mjs';
 import { decodePng } from './png.mjs';
 import { cabinetFigures, cabinetProblem } from './cabinet.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(process.argv[2] || path.join(here, '../../build/web'));
-const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const artifacts = path.resolve(process.env.TBX_WEB_ARTIFACTS || path.join(root, '../web-test'));
 const viewport = { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const started = Date.now();
@@ -26,25 +23,6 @@ const seconds = () => ((Date.now() - started) / 1000).toFixed(1);
 const step = (text) => console.log(`test-web [${seconds()} s] ${text}`);
 class Failure extends Error {}
 const fail = (text) => { throw new Failure(text); };
-
-// --- the page's server --------------------------------------------------------------------------
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
-function serve() {
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = path.join(root, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
-    fs.createReadStream(file).pipe(response);
-  });
-  return new Promise((resolve, reject) => {
-    server.on('error', reject);
-    server.listen(0, '127.0.0.1', () => resolve(server));
-  });
-}
 
 // --- waiting --------------------------------------------------------------------------------------
 async function waitFor(what, timeoutSeconds, probe, describe) {
@@ -63,22 +41,14 @@ const status = (page) => page.evaluate(() => (window.Module && Module.tbx && Mod
 async function main() {
   for (const file of ['index.html', 'tamblerox.js', 'tamblerox.wasm', 'tamblerox.data'])
     if (!fs.existsSync(path.join(root, file))) fail(`${path.join(root, file)} is missing: run make web`);
-  if (!fs.existsSync(chromium)) fail(`${chromium} is missing: scripts/deps-web.sh --browser installs it`);
   fs.mkdirSync(artifacts, { recursive: true });
   const known = fs.readFileSync(path.join(here, 'known-console-errors.txt'), 'utf8').split('\n')
     .filter((l) => l.trim() && !l.startsWith('#')).map((l) => new RegExp(l));
 
-  const server = await serve();
+  const server = await serve(root);
   const address = `http://127.0.0.1:${server.address().port}/`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tamblerox-chromium-'));
-  const args = ['--headless', '--disable-gpu', '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
-    '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync', '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
-    '--autoplay-policy=user-gesture-required'];
-  // chromium's sandbox refuses to run as root; only then is it turned off.
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile, args,
-    protocolTimeout: 60000 });
+  const session = await launch();
+  const { browser, chromium } = session;
   const errors = [], tolerated = [], lines = [];
   try {
     const page = await browser.newPage();
@@ -181,9 +151,8 @@ async function main() {
     step('passed');
   } finally {
     fs.writeFileSync(path.join(artifacts, 'console.log'), lines.join('\n') + '\n');
-    await browser.close().catch(() => {});
+    await session.close();
     server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
   }
 }
 
