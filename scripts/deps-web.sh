@@ -69,7 +69,7 @@ done
 
 # --- Libraries from Debian sources ---------------------------------------------------------------
 # The stamp names the toolchain and the recipe: a new emscripten or a changed recipe rebuilds.
-recipe_hash=$( (emcc --version | head -1; sed -n '/^# --- Libraries/,$p' "$0") | sha256sum | cut -c1-16)
+recipe_hash=$( (emcc --version 2>/dev/null | sed -n 1p; sed -n '/^# --- Libraries/,$p' "$0") | sha256sum | cut -c1-16)
 stamp=$prefix/.built-$recipe_hash
 if [ -f "$stamp" ]; then
   echo "$prefix"

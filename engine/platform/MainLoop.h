@@ -14,12 +14,4 @@ class AppLoop;
 // RunFrame), until the loop is asked to quit; then the loop shuts down.
 void RunMainLoop(AppLoop& loop, std::function<void(float seconds)> frame = {});
 
-// Whether this build runs in a browser.
-constexpr bool kRunsInBrowser =
-#ifdef __EMSCRIPTEN__
-    true;
-#else
-    false;
-#endif
-
 }  // namespace eng

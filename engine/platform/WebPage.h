@@ -13,6 +13,14 @@ namespace eng {
 
 class AppLoop;
 
+// Whether this build runs in a browser.
+inline constexpr bool kRunsInBrowser =
+#ifdef __EMSCRIPTEN__
+    true;
+#else
+    false;
+#endif
+
 class WebPage {
 public:
     // Where the page keeps what outlives a visit, and where its packed assets are.

@@ -4,7 +4,8 @@
 // Serves the page on 127.0.0.1, loads it on a portrait phone-sized screen with touch and a device
 // pixel ratio of 2, waits for level 1, checks a screenshot for the cabinet, plays level 1 to its
 // win with touch events (the game's autoplayer names each touch: --touch-coach), reloads and
-// checks the level reached and the gold kept, and that the console showed no error. Every wait is
+// checks the level reached and the gold kept, that a page without WebGL 2 says so, and that the
+// console showed no error (and the win's analytics line). Every wait is
 // bounded and says what it waited for; the exit code is 0 only when every check passed.
 import fs from 'node:fs';
 import path from 'node:path';
@@ -62,8 +63,9 @@ async function main() {
     });
     page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
     page.on('requestfailed', (request) => errors.push(`request failed: ${request.url()} (${request.failure()?.errorText})`));
-    const reports = [];
+    const reports = [], analytics = [];
     page.on('console', (message) => {
+      if (message.text().startsWith('analytics {')) analytics.push(JSON.parse(message.text().slice('analytics '.length)));
       // The autoplay report: one JSON object on a line of its own.
       const text = message.text();
       if (text.startsWith('{') && text.includes('"wins"')) reports.push(JSON.parse(text));
@@ -119,6 +121,9 @@ async function main() {
     if (report.wins !== 1 || report.timeouts !== 0 || report.stalls !== 0)
       fail(`level 1 was not won by touch: ${JSON.stringify(report)}`);
     if (starts < report.moves) fail(`${report.moves} moves from only ${starts} touch presses: the moves did not come from the touches`);
+    await waitFor('the analytics line of the win in the console', 30,
+      () => analytics.find((a) => a.event.startsWith('GameSuccess:1:')),
+      () => `the analytics lines: ${analytics.map((a) => a.event).join(', ') || 'none'}`);
     step(`level 1 won by ${sent} touch events (${starts} presses, ${report.moves} moves, ${report.refused} refused)`);
 
     // 4. What the win left, saved: wait for the next level, then for the store's copy in IndexedDB.
@@ -145,7 +150,25 @@ async function main() {
     step(`after the reload: level ${again.level}, ${again.gold} gold, ${again.stars} stars`);
     void after;
 
-    // 6. The console.
+    // 6. A browser without WebGL 2 gets a plain message, and the game is not even downloaded.
+    const bare = await browser.newPage();
+    await bare.evaluateOnNewDocument(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+      };
+    });
+    const requested = [];
+    bare.on('request', (r) => requested.push(r.url()));
+    await bare.goto(address, { waitUntil: 'load', timeout: 60000 });
+    const shown = await bare.evaluate(() => document.getElementById('message').textContent);
+    if (!/WebGL 2/.test(shown)) fail(`without WebGL 2 the page says "${shown}"`);
+    if (requested.some((u) => u.endsWith('.wasm') || u.endsWith('tamblerox.js')))
+      fail('without WebGL 2 the page still downloads the game');
+    await bare.close();
+    step('without WebGL 2 the page says so');
+
+    // 7. The console.
     if (tolerated.length) step(`known console errors (gaps of the game, listed in known-console-errors.txt): ${[...new Set(tolerated)].length} kinds`);
     if (errors.length) fail(`the console showed ${errors.length} error(s):\n  ${[...new Set(errors)].join('\n  ')}`);
     step('passed');
