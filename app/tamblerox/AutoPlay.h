@@ -41,3 +41,8 @@ private:
 
 // Runs a whole AutoPlayRun on the desktop; returns Finish()'s exit code.
 int RunAutoPlay(eng::AppLoop& loop, const AppOptions& options);
+
+// The --monkey driver: the real game with a fixed step while Monkey makes N random touches, the bot
+// playing between bursts. Prints one line; returns 0 when every touch was made with no invariant
+// broken, 6 with the break (seed and touch named) otherwise.
+int RunMonkey(eng::AppLoop& loop, const AppOptions& options);

@@ -29,8 +29,9 @@ class GameSession : public ::testing::Test {
 protected:
     static constexpr float kStep = 0.01f;
 
-    // Boots the game with `level` as the saved current level and runs the start-up frame.
-    void Boot(int level = 1) {
+    // Boots the game with `level` as the saved current level and runs the start-up frame. No
+    // advertisement is ever ready unless `ads` names another provider.
+    void Boot(int level = 1, VeskGames::AdProviderKind ads = VeskGames::AdProviderKind::None) {
         eng::Camera::SetScreenSize({540, 960});
         previousStore_ = eng::Store::SetMain(eng::Store::OpenMemory());
         if (level > 1)
@@ -39,7 +40,7 @@ protected:
         eng::AppLoopDesc desc;
         desc.maxDeltaTime = 0.1f;
         loop_ = std::make_unique<eng::AppLoop>(desc);
-        boot_ = std::make_unique<GameBoot>(*loop_, GameBootDesc::Embedded());
+        boot_ = std::make_unique<GameBoot>(*loop_, GameBootDesc::Embedded(ads));
         Frame();
     }
 
