@@ -50,11 +50,6 @@ LevelCtrlView* Level() {
     return LoadMgr::Instance().levelComponent();
 }
 
-void Tap(const glm::vec2& point) {
-    eng::Input::InjectPointerDown(point);
-    eng::Input::InjectPointerUp(point);
-}
-
 // The first object a press at `point` reaches as the touch panel's relay passes it on: the panel
 // must take the press; then it is the first object hit behind it.
 const eng::GameObject* PressedObject(const glm::vec2& point) {
@@ -278,6 +273,23 @@ bool AutoPlayer::SceneCaughtUp() {
     return true;
 }
 
+void AutoPlayer::Send(AutoPointer kind, glm::vec2 point) const {
+    if (sink_) {
+        sink_(kind, point);
+        return;
+    }
+    switch (kind) {
+        case AutoPointer::Down: eng::Input::InjectPointerDown(point); break;
+        case AutoPointer::Move: eng::Input::InjectPointerMove(point); break;
+        case AutoPointer::Up: eng::Input::InjectPointerUp(point); break;
+    }
+}
+
+void AutoPlayer::Tap(glm::vec2 point) const {
+    Send(AutoPointer::Down, point);
+    Send(AutoPointer::Up, point);
+}
+
 bool AutoPlayer::BeginMove(const MoveItemArg& move) {
     const auto press = ItemScreenPoint(move.fromItemPosInfo);
     if (!press) return false;
@@ -285,7 +297,7 @@ bool AutoPlayer::BeginMove(const MoveItemArg& move) {
     pointer_ = *press;
     dragSteps_ = 0;
     movesBefore_ = stats_.moves;
-    eng::Input::InjectPointerDown(pointer_);
+    Send(AutoPointer::Down, pointer_);
     phase_ = Phase::Pressed;
     waitingFor_ = "the drag of the item at " + move.fromItemPosInfo.ToString() + " onto " +
                   move.toItemPosInfo.ToString();
@@ -293,7 +305,7 @@ bool AutoPlayer::BeginMove(const MoveItemArg& move) {
 }
 
 void AutoPlayer::Release() {
-    eng::Input::InjectPointerUp(pointer_);
+    Send(AutoPointer::Up, pointer_);
     phase_ = Phase::Released;
 }
 
@@ -325,7 +337,7 @@ void AutoPlayer::WatchForStall() {
     stats_.stalls = 1;
     // Let go of a press under way so the scene is left as a player would leave it.
     if (phase_ == Phase::Pressed || phase_ == Phase::Dragging)
-        eng::Input::InjectPointerUp(pointer_);
+        Send(AutoPointer::Up, pointer_);
     phase_ = Phase::Idle;
 }
 
@@ -357,7 +369,7 @@ void AutoPlayer::Tick() {
                 return;
             }
             pointer_ = *next;
-            eng::Input::InjectPointerMove(pointer_);
+            Send(AutoPointer::Move, pointer_);
             ++dragSteps_;
             return;
         }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -55,6 +56,12 @@ struct AutoPlayStall {
     // One line: level, states, what was awaited and for how long.
     std::string Describe() const;
 };
+
+// One pointer sample of the player's gestures, in screen pixels (origin bottom-left).
+enum class AutoPointer { Down, Move, Up };
+// Where the samples go: eng::Input's scripted pointer unless another sink is set (a browser test
+// sends them back in as real touches).
+using AutoPointerSink = std::function<void(AutoPointer, glm::vec2)>;
 
 // What a frame was doing, for timing them apart.
 enum class AutoPlayFrame {
@@ -125,6 +132,9 @@ public:
     // The rules unlock a drawer a second before its view opens; until then its lock covers it.
     static bool SceneCaughtUp();
 
+    // Sends every later pointer sample to `sink` instead of eng::Input (empty: eng::Input again).
+    void SetPointerSink(AutoPointerSink sink) { sink_ = std::move(sink); }
+
     const AutoPlayStats& Stats() const { return stats_; }
     // The stall that stopped the play, if one did; Tick() does nothing after it.
     const std::optional<AutoPlayStall>& Stall() const { return stall_; }
@@ -157,6 +167,8 @@ private:
     bool AnswerWindows();
     void TapControl(const eng::Component* control);
     void Release();
+    void Send(AutoPointer kind, glm::vec2 point) const;
+    void Tap(glm::vec2 point) const;
 
     Phase phase_ = Phase::Idle;
     MoveItemArg move_;
@@ -175,4 +187,5 @@ private:
     int boosterAskedFor_ = -1;  // the level whose booster was asked for
     AutoPlayFrame lastFrame_ = AutoPlayFrame::Busy;
     UnregisterList handles_;
+    AutoPointerSink sink_;
 };
