@@ -1,7 +1,7 @@
 // The time-out and fail windows in the running game, through the touch road: a time-out revived
 // with gold, with an advertisement and restarted; the grey cover following the gold total; a dead
-// end given up and rescued with the sort-all for gold or an advertisement; the dead end with no
-// shuffle leading to the fail window; the analytics each choice reports.
+// end given up and rescued with the sort-all for gold or an advertisement, or restarted; the
+// analytics each choice reports; the autoplayer's rule for both windows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -172,17 +172,14 @@ TEST_F(RescueWindowsTest, DeadEndGivenUpIsRescuedWithTheSortAllForGold) {
     EXPECT_FALSE(IsOpen("FailWindow"));
 }
 
-TEST_F(RescueWindowsTest, NoShuffleInStockLeadsToTheFailWindowAndItsAdvertisement) {
+TEST_F(RescueWindowsTest, DeadEndGivenUpIsRescuedWithAnAdvertisement) {
     StartLevel(3, VeskGames::AdProviderKind::Local);
     ASSERT_TRUE(PlayIntoDeadEnd());
     ASSERT_TRUE(RunUntil([&] { return MainWindow::Instance()->IsTipShown(); }, 3.0f));
-    Progress().SortAllCount.SetValue(0);
-    // The prop buttons wait for the scene to settle.
-    ASSERT_TRUE(RunUntil([&] { return Level().MagicState == LevelState::Play; }, 3.0f));
-    TapControl(MainWindow::Instance()->btnRefresh.Get());
-    ASSERT_TRUE(IsOpen("FailWindow"));
+    Progress().GoldCount.SetValue(0);
+    GiveUp();
     EXPECT_FALSE(MainWindow::Instance()->IsTipShown());
-    Seconds(0.4f);
+    EXPECT_TRUE(Shown(FailWindow::Instance()->transGoldGrey));
     int sorts = 0;
     UnregisterHandle listen =
         App::Instance().RegisterEvent<SortItem>([&](const SortItem&) { ++sorts; });
