@@ -20,6 +20,7 @@ void FailWindow::InitCtrl() {
 }
 
 void FailWindow::OnPreOpen() {
+    restarting_ = false;
     count = LevelDesignData::ReviveNeedGold;
     offer_.Show(count, levelDesignData->GoldCount);
 }
@@ -40,10 +41,10 @@ void FailWindow::ClearMsg() {
 
 void FailWindow::OnClose() {
     BaseWindow::OnClose();
-    // Only the pause this window made: after a restart the reloaded level is choosing its
-    // boosters, and it must stay so.
+    // Only the pause this window made: after a restart the reloaded level belongs to its begin
+    // window, which holds it paused while the player chooses boosters.
     ObservableValue<LevelState>& state = GetModel<LevelInfoData>().State;
-    if (state.Value() == LevelState::Pause) state.SetValue(LevelState::Play);
+    if (!restarting_ && state.Value() == LevelState::Pause) state.SetValue(LevelState::Play);
 }
 
 void FailWindow::RefreshGrey() {
@@ -51,6 +52,7 @@ void FailWindow::RefreshGrey() {
 }
 
 void FailWindow::OnCloseClick() {
+    restarting_ = true;
     ADMgr::Instance().GameFailed(RescueOffer::LevelNumber(), 0);
     WindowMgr::Instance().CloseWindow<FailWindow>();
     SendCommand<Command_ReStartGame>();

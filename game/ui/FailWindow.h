@@ -45,5 +45,6 @@ protected:
 
 private:
     RescueOffer offer_;
+    bool restarting_ = false;  // the player restarted: the level is not this window's to resume
     ClickListeners clicks_;
 };

@@ -195,16 +195,19 @@ TEST_F(RescueWindowsTest, DeadEndGivenUpIsRescuedWithAnAdvertisement) {
     EXPECT_TRUE(RunUntil([&] { return Level().State.Value() == LevelState::Play; }, 1.0f));
 }
 
-TEST_F(RescueWindowsTest, FailWindowRestartLeavesTheReloadedLevelToItsOpening) {
+TEST_F(RescueWindowsTest, FailWindowRestartLeavesTheReloadedLevelToItsBeginWindow) {
     ReachDeadEnd();
     GiveUp();
     TapControl(FailWindow::Instance()->btnClose.Get());
     EXPECT_TRUE(recorder->Has("GameFailed:3:0"));
     EXPECT_FALSE(IsOpen("FailWindow"));
-    // The reloaded level goes to its opening (its begin window, or here the opening show at once);
-    // the fail window's closing animation ends meanwhile and must not put the level into play.
+    // The reloaded level belongs to its begin window, which pauses it once open; the fail window's
+    // closing animation ends meanwhile and must not put the level into play under it.
     Seconds(0.5f);
-    EXPECT_EQ(Level().State.Value(), LevelState::ShowMagic);
+    EXPECT_TRUE(IsOpen("BeginWindow"));
+    EXPECT_EQ(Level().State.Value(), LevelState::Pause);
+    Seconds(2.0f);
+    EXPECT_EQ(Level().State.Value(), LevelState::Pause);
     ASSERT_TRUE(RunUntil([&] { return Playable(); }, 12.0f));
     EXPECT_FALSE(MainWindow::Instance()->IsTipShown());
 }
