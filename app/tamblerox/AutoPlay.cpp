@@ -79,6 +79,9 @@ int AutoPlayRun::Finish() {
                                  {"off_target", s.offTarget},
                                  {"dead_ends", s.deadEnds},
                                  {"rewards", s.rewards},
+                                 {"revives", s.revives},
+                                 {"restarts", s.restarts},
+                                 {"rescue_rule", AutoPlayer::kRescueRule},
                                  {"boosters", s.boosters},
                                  {"props_bought", s.propsBought},
                                  {"stalls", s.stalls},
@@ -101,9 +104,10 @@ int AutoPlayRun::Finish() {
     } else {
         std::printf(
             "levels %d  wins %d  time-outs %d  moves %d  refused %d  off target %d  dead ends %d"
-            "  rewards %d  stalls %d  frames %lld\n",
+            "  rewards %d  revives %d  restarts %d  stalls %d  frames %lld\n",
             s.levels, s.wins, s.timeouts, s.moves, s.refused, s.offTarget, s.deadEnds, s.rewards,
-            s.stalls, frames);
+            s.revives, s.restarts, s.stalls, frames);
+        std::printf("time-out and fail windows: %s\n", AutoPlayer::kRescueRule);
         std::printf("boosters %d (one every %d levels)  props bought %d\n", s.boosters,
                     AutoPlayer::kBoosterEvery, s.propsBought);
         const double pace = s.SecondsPerMove();

@@ -37,6 +37,7 @@
 #include "game/ui/AdvertisementWindow.h"
 #include "game/ui/BeginWindow.h"
 #include "game/ui/BuyPropWindow.h"
+#include "game/ui/FailWindow.h"
 #include "game/ui/GameStateMgr.h"
 #include "game/ui/LocalAdProvider.h"
 #include "game/ui/MainWindow.h"
@@ -45,6 +46,7 @@
 #include "game/ui/RateWindow.h"
 #include "game/ui/RewardWindow.h"
 #include "game/ui/SkinWindow.h"
+#include "game/ui/TimeOutWindow.h"
 #include "game/ui/TopWindow.h"
 #include "game/ui/VeskMsgTipWindow.h"
 #include "game/ui/WindowComponents.h"
@@ -97,6 +99,8 @@ void GameBoot::RegisterComponents() {
     RegisterWindow<RateStarWindow>();
     RegisterWindow<VeskMsgTipWindow>();
     RegisterWindow<AdvertisementWindow>();
+    RegisterWindow<TimeOutWindow>();
+    RegisterWindow<FailWindow>();
     RegisterSceneComponents();
 }
 

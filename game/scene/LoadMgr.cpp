@@ -1,6 +1,6 @@
 // The level-scene loader. Sections: [furniture and levels] [guide] [jar flights] [star rain]
 // [presenter]. Windows that later issues ship are opened by class name; where a missing window
-// would stall the level (time-out, settlement) the loader takes that window's plain path.
+// would stall the level (settlement) the loader takes that window's plain path.
 #include "game/scene/LoadMgr.h"
 
 #include <algorithm>
@@ -162,18 +162,7 @@ std::unique_ptr<LevelCtrlView> LoadMgr::GetView(int level) {
 
 void LoadMgr::OnStateChange(LevelState state) {
     if (state == LevelState::Fail) {
-        if (HasWindow("TimeOutWindow")) {
-            WindowMgr::Instance().OpenWindow("TimeOutWindow");
-        } else {
-            // Without the time-out window the player's only way on is to try the level again.
-            eng::Log::Info("[LoadMgr]:no time-out window; the level starts again");
-            CoDelegator::Start(
-                []() -> eng::Routine {
-                    co_await eng::WaitSeconds(1.0);
-                    App::Instance().SendCommand<Command_ReStartGame>();
-                }(),
-                "RestartWithoutTimeOutWindow", owner_.Lifetime());
-        }
+        WindowMgr::Instance().OpenWindow("TimeOutWindow");
     } else if (state == LevelState::ChooseMagic) {
         WindowMgr::Instance().OpenWindow<BeginWindow>();
     }

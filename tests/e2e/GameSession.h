@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -164,6 +165,24 @@ protected:
             player.Tick();
         }
         return player.Stats().moves > before;
+    }
+
+    // On level 3 (four drawers): a board where moving drawer 3's only front item into drawer 0
+    // fills every front row, then that move through the touch road; the dead-end tip follows.
+    bool PlayIntoDeadEnd() {
+        SetBoard({{{0, 0, 0, -1}, 1},
+                  {{0, 1, 0, -1}, 2},
+                  {{1, 0, 0, -1}, 2},
+                  {{1, 1, 0, -1}, 3},
+                  {{1, 2, 0, -1}, 1},
+                  {{2, 0, 0, -1}, 3},
+                  {{2, 1, 0, -1}, 1},
+                  {{2, 2, 0, -1}, 2},
+                  {{3, 0, 0, -1}, 3},
+                  {{3, 0, 1, -1}, 2},
+                  {{3, 1, 1, -1}, 3},
+                  {{3, 2, 1, -1}, 1}});
+        return PlayMove({3, {3, 0, 0, -1}, {0, 2, 0, -1}});
     }
 
     void Tap(glm::vec2 at) {
