@@ -18,6 +18,8 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UIComponents.h"
 #include "game/core/App.h"
+#include "game/guide/GuideComponents.h"
+#include "game/guide/TutorialMgr.h"
 #include "game/level/TambleroxArchitecture.h"
 #include "game/progress/CrashCallBack.h"
 #include "game/progress/EngineCrashCatcher.h"
@@ -26,6 +28,8 @@
 #include "game/scene/FloorCtrlView.h"
 #include "game/scene/Launch.h"
 #include "game/util/LangProxy.h"
+#include "game/scene/BoxCtrlView.h"
+#include "game/scene/LevelCtrlView.h"
 #include "game/scene/LevelSceneHooks.h"
 #include "game/scene/LoadMgr.h"
 #include "game/scene/SceneComponents.h"
@@ -62,6 +66,7 @@ void GameBoot::RegisterComponents() {
     RegisterWindowComponents();
     RegisterWindow<MainWindow>();
     RegisterWindow<TopWindow>();
+    RegisterGuideComponents();
     RegisterSceneComponents();
 }
 
@@ -87,6 +92,24 @@ void GameBoot::InstallSeams() {
     };
     scene.showEffect = [](glm::vec3 screenPos) {
         if (MainWindow* hud = MainWindow::Instance()) hud->ShowEffect(screenPos);
+    };
+    // Each caller offers every step of its kind; only the current one advances.
+    scene.specialShown = [] {
+        for (TutorialType step : {TutorialType::Wait_1, TutorialType::Wait_2, TutorialType::Wait_3})
+            TutorialMgr::Instance().NextTutorial(step, true);
+    };
+    scene.specialHidden = [] {
+        for (TutorialType step : {TutorialType::Click_1, TutorialType::Click_2, TutorialType::Click_3})
+            TutorialMgr::Instance().NextTutorial(step, true);
+    };
+    TutorialMgr::Instance().rewardPointOf = [](int boxIndex) -> std::optional<glm::vec3> {
+        LevelCtrlView* level = LoadMgr::Instance().levelComponent();
+        if (!level || boxIndex < 0 || static_cast<std::size_t>(boxIndex) >= level->boxComponents.size())
+            return std::nullopt;
+        eng::GameObject* glint =
+            level->boxComponents[static_cast<std::size_t>(boxIndex)]->TipEffect().gameObject();
+        if (!glint) return std::nullopt;
+        return glint->transform().Position();
     };
 }
 

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "game/core/BattleMgr.h"
 #include "game/core/CoDelegator.h"
+#include "game/guide/TutorialMgr.h"
 #include "game/progress/LocalSave.h"
 #include "game/scene/LoadMgr.h"
 #include "game/tables/RefDataMgr.h"
@@ -62,8 +63,11 @@ void Launch::InitLogic() {
         if (eng::Camera* camera = eng::Camera::Main()) camera->SetFieldOfView(fieldOfView);
     });
     LoadMgr::Instance().Init();
-    // The tutorial manager has nothing to prepare: the first level's guide is driven by the rules
-    // system's guide and the guide window, both reached through the main state below.
+    // The reward tutorial starts over every launch; the first level's move guide is the rules
+    // system's (made with the container) and the guide window's, opened by the main state below.
+    TutorialMgr::Instance().Init();
+    // The music plays for the whole run (unless the player switched it off).
+    SoundMgr::Instance().PlayMusic("bgm");
     GameStateMgr::Instance().SwitchState(GameState::Main);
     // From level 2 on the main state waits for the begin window; until it ships, start the level.
     LoadMgr::Instance().StartWithoutBeginWindow();

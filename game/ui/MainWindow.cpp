@@ -25,6 +25,7 @@
 #include "game/util/ActionTool.h"
 #include "game/util/LocalAssetMgr.h"
 #include "game/util/ObjectPool.h"
+#include "game/util/SoundMgr.h"
 
 namespace {
 
@@ -289,6 +290,7 @@ void MainWindow::OnPropClick(PropState prop) {
             SendCommand<Command_SortAllItem>();
             break;
     }
+    SoundMgr::Instance().PlaySound("prop");
 }
 
 // [dead-end tip] --------------------------------------------------------------------------------

@@ -31,16 +31,25 @@ protected:
 
     // Boots the game with `level` as the saved current level and runs the start-up frame.
     void Boot(int level = 1) {
+        auto store = eng::Store::OpenMemory();
+        if (level > 1) store->SetInt(std::string(App::SaveKey) + "_CurrentLevel", level);
+        BootWith(std::move(store));
+    }
+
+    // Boots the game on `store` (the player's saved data) and runs the start-up frame.
+    void BootWith(std::unique_ptr<eng::Store> store) {
         eng::Camera::SetScreenSize({540, 960});
-        previousStore_ = eng::Store::SetMain(eng::Store::OpenMemory());
-        if (level > 1)
-            eng::Store::Main().SetInt(std::string(App::SaveKey) + "_CurrentLevel", level);
-        eng::Random::Seed(11);
-        eng::AppLoopDesc desc;
-        desc.maxDeltaTime = 0.1f;
-        loop_ = std::make_unique<eng::AppLoop>(desc);
-        boot_ = std::make_unique<GameBoot>(*loop_, GameBootDesc::Embedded());
-        Frame();
+        previousStore_ = eng::Store::SetMain(std::move(store));
+        Start();
+    }
+
+    // Quits the game as a player does (the store is flushed on quit) and launches it again on
+    // the same saved data.
+    void Restart() {
+        boot_->Shutdown();
+        boot_.reset();
+        loop_.reset();
+        Start();
     }
 
     void TearDown() override {
@@ -89,6 +98,15 @@ protected:
     }
 
 private:
+    void Start() {
+        eng::Random::Seed(11);
+        eng::AppLoopDesc desc;
+        desc.maxDeltaTime = 0.1f;
+        loop_ = std::make_unique<eng::AppLoop>(desc);
+        boot_ = std::make_unique<GameBoot>(*loop_, GameBootDesc::Embedded());
+        Frame();
+    }
+
     std::unique_ptr<eng::Store> previousStore_;
     std::unique_ptr<eng::AppLoop> loop_;
     std::unique_ptr<GameBoot> boot_;

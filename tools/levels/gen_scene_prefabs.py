@@ -636,7 +636,9 @@ def ui_templates():
                          for i, w in enumerate(words)]}
     prop = {"name": "PropUI", "layer": "UI", "rect_transform": {"sizeDelta": [110, 110]},
             "components": [{"type": "Image", "sprite": "Atlas/UI/icon_hammer", "raycastTarget": False}]}
-    finger = {"name": "Finger_UI", "layer": "UI", "rect_transform": {"sizeDelta": [120, 140], "pivot": [0.3, 0.9]},
+    # The fingertip is the pivot, so the finger's position is the point it shows; the guides
+    # show it at half this size.
+    finger = {"name": "Finger_UI", "layer": "UI", "rect_transform": {"sizeDelta": [240, 250], "pivot": [0.34, 0.95]},
               "components": [{"type": "Image", "sprite": "Atlas/UI/finger", "raycastTarget": False}]}
     return {"UI/GoldEffect": gold, "UI/PropUI": prop, "UI/Finger_UI": finger}
 
