@@ -37,6 +37,7 @@
 #include "game/ui/GameStateMgr.h"
 #include "game/ui/MainWindow.h"
 #include "game/ui/MainWindowSceneHooks.h"
+#include "game/ui/SettingsWindow.h"
 #include "game/ui/TopWindow.h"
 #include "game/ui/WindowComponents.h"
 #include "game/ui/WindowMgr.h"
@@ -66,6 +67,7 @@ void GameBoot::RegisterComponents() {
     RegisterWindowComponents();
     RegisterWindow<MainWindow>();
     RegisterWindow<TopWindow>();
+    RegisterWindow<SettingsWindow>();
     RegisterGuideComponents();
     RegisterSceneComponents();
 }

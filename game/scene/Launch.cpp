@@ -6,6 +6,7 @@
 #include <locale>
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "game/core/BattleMgr.h"
 #include "game/core/CoDelegator.h"
@@ -14,6 +15,7 @@
 #include "game/scene/LoadMgr.h"
 #include "game/tables/RefDataMgr.h"
 #include "game/ui/GameStateMgr.h"
+#include "game/ui/SettingsWindow.h"
 #include "game/util/LanguageMgr.h"
 #include "game/util/LocalAssetMgr.h"
 #include "game/util/ObjectPool.h"
@@ -74,11 +76,16 @@ void Launch::InitLogic() {
 }
 
 void Launch::Update(float /*dt*/) {
-    if (started_) BattleMgr::Instance().OnUpdate();
+    if (!started_) return;
+    if (eng::Input::GetBackDown()) SettingsWindow::OnBack();
+    BattleMgr::Instance().OnUpdate();
 }
 
 void Launch::OnApplicationFocus(bool focused) {
-    if (!focused) LocalSave::SaveAll();
+    if (focused) return;  // the pause screen stays until the player closes it
+    LocalSave::SaveAll();
+    // A game left in the background must not run out its clock.
+    if (started_) SettingsWindow::OpenAsPause();
 }
 
 void Launch::OnApplicationQuit() {

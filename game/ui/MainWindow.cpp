@@ -96,6 +96,7 @@ void MainWindow::InitCtrl() {
     btnResetClose = GetControl<eng::Button>("WindowMask/Tipbg/btnClose");
     TimeEffect = GetControl<eng::GameObject>("miaobiao");
     btnSkin = GetControl<eng::Button>("btnSkin");
+    btnSettings = GetControl<eng::Button>("btnSettings");
     parRefresh = GetControl<eng::ParticleSystem>("FX_Refresh");
 }
 
@@ -175,6 +176,10 @@ void MainWindow::InitMsg() {
             skinListener_ =
                 b.onClick.AddListener([] { WindowMgr::Instance().OpenWindow("SkinWindow"); });
         });
+        btnSettings.Do([&](eng::Button& b) {
+            settingsListener_ =
+                b.onClick.AddListener([] { WindowMgr::Instance().OpenWindow("SettingsWindow"); });
+        });
         btnResetClose.Do(
             [&](eng::Button& b) { resetListener_ = b.onClick.AddListener([this] { ReSet(); }); });
         buttonsBound_ = true;
@@ -189,6 +194,7 @@ void MainWindow::ClearMsg() {
             ControlsOf(kProps[i]).button->Do(
                 [&](eng::Button& b) { b.onClick.RemoveListener(propListeners_[i]); });
         btnSkin.Do([&](eng::Button& b) { b.onClick.RemoveListener(skinListener_); });
+        btnSettings.Do([&](eng::Button& b) { b.onClick.RemoveListener(settingsListener_); });
         btnResetClose.Do([&](eng::Button& b) { b.onClick.RemoveListener(resetListener_); });
         buttonsBound_ = false;
     }
