@@ -28,6 +28,8 @@
 class GameSession : public ::testing::Test {
 protected:
     static constexpr float kStep = 0.01f;
+    // The screen the game boots on, in pixels.
+    glm::ivec2 screenSize{540, 960};
 
     // Boots the game with `level` as the saved current level and runs the start-up frame.
     void Boot(int level = 1) {
@@ -38,7 +40,7 @@ protected:
 
     // Boots the game on `store` (the player's saved data) and runs the start-up frame.
     void BootWith(std::unique_ptr<eng::Store> store) {
-        eng::Camera::SetScreenSize({540, 960});
+        eng::Camera::SetScreenSize(screenSize);
         previousStore_ = eng::Store::SetMain(std::move(store));
         Start();
     }

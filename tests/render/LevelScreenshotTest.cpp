@@ -7,9 +7,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "e2e/GameSession.h"
-#include "engine/platform/Platform.h"
-#include "engine/render/Texture.h"
+#include "GameScreenshot.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
 #include "game/scene/BoxCtrlView.h"
@@ -44,58 +42,17 @@ int FirstLockedLevel() {
     return first;
 }
 
-// Mean absolute colour difference over a square of half-size r around a screen point.
-double Difference(const eng::Texture& a, const eng::Texture& b, glm::vec2 at, int r = 4) {
-    double sum = 0;
-    int n = 0;
-    for (int dy = -r; dy <= r; ++dy)
-        for (int dx = -r; dx <= r; ++dx) {
-            const int x = static_cast<int>(at.x) + dx;
-            const int y = a.Height() - 1 - (static_cast<int>(at.y) + dy);
-            if (x < 0 || y < 0 || x >= a.Width() || y >= a.Height()) continue;
-            const glm::ivec4 p = glm::ivec4(a.Pixel(x, y)), q = glm::ivec4(b.Pixel(x, y));
-            sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
-            ++n;
-        }
-    return n ? sum / n : 0.0;
-}
-
 }  // namespace
 
-class LevelScreenshotTest : public GameSession {
+class LevelScreenshotTest : public GameScreenshot {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        eng::PlatformDesc desc;
-        desc.window.size = kSize;
-        desc.window.vsync = false;
-        std::string error;
-        platform_ = eng::Platform::Create(desc, &error);
-        if (!platform_) GTEST_SKIP() << "no offscreen GL: " << error;
-        platform_->SetAfterDraw(
-            [this](const eng::RenderStats&) { shot_ = platform_->Screenshot(); });
-    }
-    void TearDown() override {
-        GameSession::TearDown();
-        platform_.reset();
-    }
-
-    eng::Texture Picture() {
-        shot_.reset();
-        platform_->Draw(eng::Scene::Active());
-        EXPECT_TRUE(shot_);
-        return shot_ ? *shot_ : eng::Texture();
-    }
-
     // Plays into `level`, pictures it, and checks every front item shows where the model has it.
     void CheckLevel(int level, const std::string& name) {
         Boot(level);
         ASSERT_TRUE(RunUntil([&] { return Playable(); }, 15.0f));
         Seconds(1.0f);
         const eng::Texture with = Picture();
-        const auto file = std::filesystem::temp_directory_path() / ("tbx_" + name + ".png");
-        std::string why;
-        EXPECT_TRUE(with.WritePng(file.string(), &why)) << why;
+        const std::string file = Keep(with, name);
         eng::Camera* camera = eng::Camera::Main();
         ASSERT_TRUE(camera);
         std::vector<std::pair<std::shared_ptr<ItemCtrlView>, glm::vec2>> front;
@@ -126,8 +83,6 @@ protected:
         EXPECT_EQ(shown, static_cast<int>(front.size())) << "picture: " << file;
     }
 
-    std::unique_ptr<eng::Platform> platform_;
-    std::optional<eng::Texture> shot_;
 };
 
 TEST_F(LevelScreenshotTest, FirstLevelShowsEveryFrontItem) {

@@ -1,0 +1,69 @@
+// Offscreen pictures of the real game for render tests: a GameSession drawn through an offscreen
+// GL window of the session's screen size, and a colour difference around a screen point.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "e2e/GameSession.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Texture.h"
+
+// Mean absolute colour difference over a square of half-size r around a screen point (pixels,
+// origin bottom-left).
+inline double Difference(const eng::Texture& a, const eng::Texture& b, glm::vec2 at, int r = 4) {
+    double sum = 0;
+    int n = 0;
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx) {
+            const int x = static_cast<int>(at.x) + dx;
+            const int y = a.Height() - 1 - (static_cast<int>(at.y) + dy);
+            if (x < 0 || y < 0 || x >= a.Width() || y >= a.Height()) continue;
+            const glm::ivec4 p = glm::ivec4(a.Pixel(x, y)), q = glm::ivec4(b.Pixel(x, y));
+            sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+            ++n;
+        }
+    return n ? sum / n : 0.0;
+}
+
+class GameScreenshot : public GameSession {
+protected:
+    // Opens the offscreen window at screenSize (set it before); skips without offscreen GL.
+    void OpenWindow() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        eng::PlatformDesc desc;
+        desc.window.size = screenSize;
+        desc.window.vsync = false;
+        std::string error;
+        platform_ = eng::Platform::Create(desc, &error);
+        if (!platform_) GTEST_SKIP() << "no offscreen GL: " << error;
+        platform_->SetAfterDraw([this](const eng::RenderStats&) { shot_ = platform_->Screenshot(); });
+    }
+    void SetUp() override { OpenWindow(); }
+    void TearDown() override {
+        GameSession::TearDown();
+        platform_.reset();
+    }
+
+    eng::Texture Picture() {
+        shot_.reset();
+        platform_->Draw(eng::Scene::Active());
+        EXPECT_TRUE(shot_);
+        return shot_ ? *shot_ : eng::Texture();
+    }
+    // Writes the picture to the temporary folder for a person to look at; returns its path.
+    static std::string Keep(const eng::Texture& picture, const std::string& name) {
+        const std::string file = (std::filesystem::temp_directory_path() / ("tbx_" + name + ".png")).string();
+        std::string why;
+        EXPECT_TRUE(picture.WritePng(file, &why)) << why;
+        return file;
+    }
+
+    std::unique_ptr<eng::Platform> platform_;
+    std::optional<eng::Texture> shot_;
+};
