@@ -32,6 +32,7 @@
 #include "game/scene/LevelCtrlView.h"
 #include "game/scene/LevelSceneHooks.h"
 #include "game/scene/LoadMgr.h"
+#include "game/scene/PraisePlacement.h"
 #include "game/scene/SceneComponents.h"
 #include "game/scene/ShowEffectComponent.h"
 #include "game/ui/GameStateMgr.h"
@@ -93,7 +94,14 @@ void GameBoot::InstallSeams() {
         LoadMgr::Instance().ShowStartEffect(startPos, needCount);
     };
     scene.showEffect = [](glm::vec3 screenPos) {
-        if (MainWindow* hud = MainWindow::Instance()) hud->ShowEffect(screenPos);
+        MainWindow* hud = MainWindow::Instance();
+        if (!hud) return;
+        const glm::vec2 screen(eng::Camera::ScreenSize());
+        // The interface scaler fits the 1334-unit reference height to the screen.
+        const float pixelsPerUnit = screen.y / 1334.0f;
+        hud->ShowEffect(PraisePlacement::Place(
+            screenPos, PraisePlacement::Counters(LoadMgr::Instance().levelComponent()), screen,
+            pixelsPerUnit));
     };
     // Each caller offers every step of its kind; only the current one advances.
     scene.specialShown = [] {
