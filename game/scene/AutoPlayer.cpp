@@ -160,15 +160,22 @@ std::optional<glm::vec2> AutoPlayer::RewardScreenPoint() {
     if (!drawer) return std::nullopt;
     for (const char* path : {"Drawer/drawer/Coins", "Drawer/drawer/Stars", "Drawer/drawer/PropUI"}) {
         const eng::GameObject* target = drawer->Find(path);
-        if (!target || !target->IsActiveInHierarchy()) continue;
-        for (float height : kPressHeights) {
-            const glm::vec3 world = target->transform().Position() + glm::vec3(0.0f, height, 0.0f);
-            const glm::vec3 screen = camera->WorldToScreenPoint(world);
-            if (screen.z <= 0.0f) continue;
-            const eng::GameObject* pressed = PressedObject(glm::vec2(screen));
-            for (const eng::GameObject* o = pressed; o; o = o->Parent())
-                if (o == target) return glm::vec2(screen);
-        }
+        if (target && target->IsActiveInHierarchy())
+            if (const auto point = SceneObjectScreenPoint(*target)) return point;
+    }
+    return std::nullopt;
+}
+
+std::optional<glm::vec2> AutoPlayer::SceneObjectScreenPoint(const eng::GameObject& target) {
+    eng::Camera* camera = eng::Camera::Main();
+    if (!camera) return std::nullopt;
+    for (float height : kPressHeights) {
+        const glm::vec3 world = target.transform().Position() + glm::vec3(0.0f, height, 0.0f);
+        const glm::vec3 screen = camera->WorldToScreenPoint(world);
+        if (screen.z <= 0.0f) continue;
+        const eng::GameObject* pressed = PressedObject(glm::vec2(screen));
+        for (const eng::GameObject* o = pressed; o; o = o->Parent())
+            if (o == &target) return glm::vec2(screen);
     }
     return std::nullopt;
 }

@@ -20,6 +20,7 @@
 
 namespace eng {
 class Component;
+class GameObject;
 }
 class LevelInfoData;
 class LevelCtrlView;
@@ -102,6 +103,9 @@ public:
     // Screen point where a press reaches the reward (coin, star or prop) a drawer shows now, as
     // a player collects it; nothing while no reward shows or none of it is reached.
     static std::optional<glm::vec2> RewardScreenPoint();
+    // Screen point where a press reaches the scene object `target` (or one of its children), as
+    // the touch road's ray cast sees it; nothing when no point of it is reached.
+    static std::optional<glm::vec2> SceneObjectScreenPoint(const eng::GameObject& target);
     // Screen point of a UI control's centre, through the UI camera.
     static std::optional<glm::vec2> ControlScreenPoint(const eng::Component& control);
     // The pointer point that puts the held item over a slot's drop area as the drawers' hit test

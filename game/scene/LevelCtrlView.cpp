@@ -13,10 +13,12 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
+#include "game/ads/ADMgr.h"
 #include "game/core/BattleMgr.h"
 #include "game/core/CoDelegator.h"
 #include "game/core/CommandArgs.h"
 #include "game/core/LogTool.h"
+#include "game/core/SaturatingAdd.h"
 #include "game/guide/GameGuideData.h"
 #include "game/level/BoxInfo.h"
 #include "game/level/LevelCommands.h"
@@ -59,7 +61,7 @@ void OpenRewardWindow(const std::shared_ptr<BoxInfo>& box, bool isCurrency) {
     LevelDesignData& design = app.GetModel<LevelDesignData>();
     if (!isCurrency) {
         if (const auto it = design.propCountDic.find(box->propState()); it != design.propCountDic.end())
-            it->second->SetValue(it->second->Value() + LevelDesignData::RewardGetProp);
+            AddSaturating(*it->second, LevelDesignData::RewardGetProp);
     } else if (design.specialCurrency == CurrencyType::Gold) {
         app.SendCommand<Command_GetGold>(GoldGetInfo{LevelDesignData::RewardGetGold});
     } else {
@@ -69,11 +71,18 @@ void OpenRewardWindow(const std::shared_ptr<BoxInfo>& box, bool isCurrency) {
     app.SendCommand<Command_SpecialItem>(box);
 }
 
-// No rewarded-advertisement SDK is wired into this build, so every request meets the not-ready
-// answer: the tip is shown (logged while its window is missing) and the reward is never given.
-void RequestRewardAd(std::string_view placement) {
-    eng::Log::Warning("[ADMgr]:Please wait, AD not ready (" + std::string(placement) + ")");
-    WindowMgr::Instance().OpenWindow("VeskMsgTipWindow");
+// The advertisement for a locked drawer unlocks it, unless the level it belongs to has gone by the
+// time the reward arrives.
+void RequestUnlockAd(const std::shared_ptr<BoxInfo>& box) {
+    std::weak_ptr<BoxInfo> target = box;
+    ADMgr::Instance().ShowRewardAD("UnLockDrawer", [target] {
+        const std::shared_ptr<BoxInfo> unlocked = target.lock();
+        if (!unlocked) return;
+        App& app = App::Instance();
+        const auto& boxes = app.GetModel<LevelInfoData>().BoxInfoList;
+        if (std::find(boxes.begin(), boxes.end(), unlocked) == boxes.end()) return;
+        app.SendCommand<Command_UnlockBoxInfo>(UnlockBoxInfo{unlocked});
+    });
 }
 
 }  // namespace
@@ -381,6 +390,12 @@ void LevelCtrlView::DropHeldItem() {
 void LevelCtrlView::PressDrawerObject() {
     if (!touchBoxInfo) return;
     std::shared_ptr<BoxInfo> box = touchBoxInfo;
+    // A reward taken while the scene still catches up would start its show over another one.
+    const bool busy = data->MagicState == LevelState::ShowMagic;
+    if ((touchTag == "Coin" || touchTag == "Star" || touchTag == "Prop") && busy) {
+        touchBoxInfo.reset();
+        return;
+    }
     if (touchTag == "Coin" || touchTag == "Star") {
         if (isSpecialShow || !box->isShowSpecial) return;
         OpenRewardWindow(box, true);
@@ -390,7 +405,7 @@ void LevelCtrlView::PressDrawerObject() {
     } else if (touchTag == "Lock") {
         // A drawer the rules have unlocked stays shut behind its lock until its opening show;
         // an advertisement would buy nothing then.
-        if (box->IsLocked()) RequestRewardAd("UnLockDrawer");
+        if (box->IsLocked()) RequestUnlockAd(box);
     }
     touchBoxInfo.reset();
 }

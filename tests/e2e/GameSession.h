@@ -31,17 +31,20 @@ protected:
     // The screen the game boots on, in pixels.
     glm::ivec2 screenSize{540, 960};
 
-    // Boots the game with `level` as the saved current level and runs the start-up frame.
-    void Boot(int level = 1) {
+    // Boots the game with `level` as the saved current level and runs the start-up frame. No
+    // advertisement is ever ready unless `ads` names another provider.
+    void Boot(int level = 1, VeskGames::AdProviderKind ads = VeskGames::AdProviderKind::None) {
         auto store = eng::Store::OpenMemory();
         if (level > 1) store->SetInt(std::string(App::SaveKey) + "_CurrentLevel", level);
-        BootWith(std::move(store));
+        BootWith(std::move(store), ads);
     }
 
     // Boots the game on `store` (the player's saved data) and runs the start-up frame.
-    void BootWith(std::unique_ptr<eng::Store> store) {
+    void BootWith(std::unique_ptr<eng::Store> store,
+                  VeskGames::AdProviderKind ads = VeskGames::AdProviderKind::None) {
         eng::Camera::SetScreenSize(screenSize);
         previousStore_ = eng::Store::SetMain(std::move(store));
+        ads_ = ads;
         Start();
     }
 
@@ -105,10 +108,11 @@ private:
         eng::AppLoopDesc desc;
         desc.maxDeltaTime = 0.1f;
         loop_ = std::make_unique<eng::AppLoop>(desc);
-        boot_ = std::make_unique<GameBoot>(*loop_, GameBootDesc::Embedded());
+        boot_ = std::make_unique<GameBoot>(*loop_, GameBootDesc::Embedded(ads_));
         Frame();
     }
 
+    VeskGames::AdProviderKind ads_ = VeskGames::AdProviderKind::None;
     std::unique_ptr<eng::Store> previousStore_;
     std::unique_ptr<eng::AppLoop> loop_;
     std::unique_ptr<GameBoot> boot_;

@@ -1,6 +1,8 @@
-// Offscreen pictures of the real game for render tests: a GameSession drawn through an offscreen
-// GL window of the session's screen size, and a colour difference around a screen point.
+// The real game headless (GameSession) drawn by the GL renderer into an offscreen window of a
+// given size, and the pixel comparison the screenshot tests use.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,14 +10,15 @@
 #include <optional>
 #include <string>
 
-#include <gtest/gtest.h>
-
 #include "e2e/GameSession.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Scene.h"
 
-// Mean absolute colour difference over a square of half-size r around a screen point (pixels,
-// origin bottom-left).
+namespace tbxtest {
+
+// Mean absolute colour difference of two pictures over a square of half-size r around a screen
+// point (pixels, origin bottom-left).
 inline double Difference(const eng::Texture& a, const eng::Texture& b, glm::vec2 at, int r = 4) {
     double sum = 0;
     int n = 0;
@@ -33,37 +36,43 @@ inline double Difference(const eng::Texture& a, const eng::Texture& b, glm::vec2
 
 class GameScreenshot : public GameSession {
 protected:
-    // Opens the offscreen window at screenSize (set it before); skips without offscreen GL.
-    void OpenWindow() {
+    // Opens the offscreen window (skips the test without GL); call from SetUp.
+    void OpenWindow(glm::ivec2 size) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         eng::PlatformDesc desc;
-        desc.window.size = screenSize;
+        desc.window.size = size;
         desc.window.vsync = false;
         std::string error;
         platform_ = eng::Platform::Create(desc, &error);
         if (!platform_) GTEST_SKIP() << "no offscreen GL: " << error;
-        platform_->SetAfterDraw([this](const eng::RenderStats&) { shot_ = platform_->Screenshot(); });
+        platform_->SetAfterDraw(
+            [this](const eng::RenderStats&) { shot_ = platform_->Screenshot(); });
     }
-    void SetUp() override { OpenWindow(); }
     void TearDown() override {
         GameSession::TearDown();
         platform_.reset();
     }
 
+    // Draws the scene as it stands and reads the picture back.
     eng::Texture Picture() {
         shot_.reset();
         platform_->Draw(eng::Scene::Active());
         EXPECT_TRUE(shot_);
         return shot_ ? *shot_ : eng::Texture();
     }
+
     // Writes the picture to the temporary folder for a person to look at; returns its path.
     static std::string Keep(const eng::Texture& picture, const std::string& name) {
-        const std::string file = (std::filesystem::temp_directory_path() / ("tbx_" + name + ".png")).string();
+        const std::string file =
+            (std::filesystem::temp_directory_path() / ("tbx_" + name + ".png")).string();
         std::string why;
         EXPECT_TRUE(picture.WritePng(file, &why)) << why;
         return file;
     }
 
+private:
     std::unique_ptr<eng::Platform> platform_;
     std::optional<eng::Texture> shot_;
 };
+
+}  // namespace tbxtest

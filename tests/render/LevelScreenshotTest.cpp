@@ -44,15 +44,19 @@ int FirstLockedLevel() {
 
 }  // namespace
 
-class LevelScreenshotTest : public GameScreenshot {
+class LevelScreenshotTest : public tbxtest::GameScreenshot {
 protected:
+    void SetUp() override { OpenWindow(kSize); }
+
     // Plays into `level`, pictures it, and checks every front item shows where the model has it.
     void CheckLevel(int level, const std::string& name) {
         Boot(level);
         ASSERT_TRUE(RunUntil([&] { return Playable(); }, 15.0f));
         Seconds(1.0f);
         const eng::Texture with = Picture();
-        const std::string file = Keep(with, name);
+        const auto file = std::filesystem::temp_directory_path() / ("tbx_" + name + ".png");
+        std::string why;
+        EXPECT_TRUE(with.WritePng(file.string(), &why)) << why;
         eng::Camera* camera = eng::Camera::Main();
         ASSERT_TRUE(camera);
         std::vector<std::pair<std::shared_ptr<ItemCtrlView>, glm::vec2>> front;
@@ -73,7 +77,7 @@ protected:
         const eng::Texture without = Picture();
         int shown = 0;
         for (auto& [view, at] : front) {
-            if (Difference(with, without, at) > 20.0)
+            if (tbxtest::Difference(with, without, at) > 20.0)
                 ++shown;
             else
                 ADD_FAILURE() << "item " << view->ItemID << " at " << view->itemPosInfo.ToString()
@@ -82,7 +86,6 @@ protected:
         }
         EXPECT_EQ(shown, static_cast<int>(front.size())) << "picture: " << file;
     }
-
 };
 
 TEST_F(LevelScreenshotTest, FirstLevelShowsEveryFrontItem) {
@@ -138,8 +141,8 @@ TEST_F(LevelScreenshotTest, ALockedDrawerShowsItsCounterOnItsFront) {
         const eng::Texture without = Picture();
         panel->SetActive(true);
         text->SetText(count);
-        EXPECT_GT(Difference(with, without, at, 6), 40.0) << "no badge at (" << at.x << ", " << at.y << ")";
-        EXPECT_GT(Difference(with, blank, at, 6), 10.0) << "no number at (" << at.x << ", " << at.y << ")";
+        EXPECT_GT(tbxtest::Difference(with, without, at, 6), 40.0) << "no badge at (" << at.x << ", " << at.y << ")";
+        EXPECT_GT(tbxtest::Difference(with, blank, at, 6), 10.0) << "no number at (" << at.x << ", " << at.y << ")";
     }
     EXPECT_GT(locked, 0);
 }

@@ -66,12 +66,14 @@ glm::u8vec4 PixelAt(const eng::Texture& t, glm::vec2 p) {
 
 }  // namespace
 
-class TeachingScreenshotTest : public GameScreenshot,
+using tbxtest::Difference;
+
+class TeachingScreenshotTest : public tbxtest::GameScreenshot,
                                public ::testing::WithParamInterface<glm::ivec2> {
 protected:
     void SetUp() override {
         screenSize = GetParam();
-        OpenWindow();
+        OpenWindow(screenSize);
     }
     std::string Name(const std::string& what) const {
         return what + "_" + std::to_string(screenSize.x) + "x" + std::to_string(screenSize.y);

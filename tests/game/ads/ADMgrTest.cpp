@@ -85,15 +85,18 @@ TEST(JsonlAnalyticsServiceTest, AppendsOneFlushedLinePerEvent) {
     service.DesignEvent("OnGameStarted:1");
     launches = 3;
     service.DesignEvent("GameSuccess:1:0");
+    service.AttributionEvent("ad_Reward_Count_1");
     // Read while the service is alive: each line must already be on disk.
     std::ifstream in(dir / "sub" / "analytics.jsonl");
     std::vector<nlohmann::json> lines;
     for (std::string text; std::getline(in, text);) lines.push_back(nlohmann::json::parse(text));
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].at("event"), "OnGameStarted:1");
     EXPECT_EQ(lines[0].at("launch"), 2);
     EXPECT_EQ(lines[1].at("event"), "GameSuccess:1:0");
     EXPECT_EQ(lines[1].at("launch"), 3);
+    EXPECT_EQ(lines[2].at("attribution"), "ad_Reward_Count_1");
+    EXPECT_FALSE(lines[2].contains("event")) << "an attribution event is not a design event";
     std::filesystem::remove_all(dir);
 }
 
