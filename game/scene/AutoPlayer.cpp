@@ -30,6 +30,7 @@
 #include "game/scene/LevelCtrlView.h"
 #include "game/scene/LoadMgr.h"
 #include "game/ui/MainWindow.h"
+#include "game/ui/SettingsWindow.h"
 #include "game/ui/UIRootTwoD.h"
 #include "game/ui/WindowMgr.h"
 
@@ -381,6 +382,10 @@ void AutoPlayer::StartNextMove() {
         AnswerDeadEnd();
         return;
     }
+    if (WindowMgr::Instance().IsOpen("SettingsWindow")) {
+        CloseSettings();
+        return;
+    }
     if (data.State.Value() != LevelState::Play) {
         std::string windows;
         for (const std::string& name : WindowMgr::Instance().OpenList())
@@ -426,6 +431,15 @@ void AutoPlayer::StartNextMove() {
         waitingFor_ = "a press point on the item at " + move->fromItemPosInfo.ToString();
         waitFrames_ = kIdleFramesBeforeRetry;
     }
+}
+
+void AutoPlayer::CloseSettings() {
+    waitingFor_ = "the settings window to close";
+    SettingsWindow* window = SettingsWindow::Instance();
+    eng::Button* close = window ? window->btnClose.Get() : nullptr;
+    if (close)
+        if (const auto point = ControlScreenPoint(*close)) Tap(*point);
+    waitFrames_ = kIdleFramesBeforeRetry;
 }
 
 void AutoPlayer::AnswerDeadEnd() {

@@ -143,6 +143,9 @@ private:
     void WatchForStall();
     void StartNextMove();
     void AnswerDeadEnd();
+    // The settings window (opened by a stray tap on the gear, or the focus going) is closed as a
+    // player closes it, by its close button.
+    void CloseSettings();
     void Release();
 
     Phase phase_ = Phase::Idle;
