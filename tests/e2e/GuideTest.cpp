@@ -113,6 +113,10 @@ TEST_F(GuideTest, RewardTutorialPointsAtTheRewardAndAdvancesAsItIsCollected) {
                 const auto& special = Progress().specialBoxInfo;
                 EXPECT_TRUE(special);
                 EXPECT_TRUE(tutorial.objUI) << "no finger in Click_1";
+                // The hint card of this step shows with the finger.
+                eng::GameObject* card =
+                    GuideWindow::Instance()->gameObject().Find("Tip_Click_1/card");
+                EXPECT_TRUE(card && card->IsActiveInHierarchy()) << "no hint card in Click_1";
                 if (special && tutorial.objUI) {
                     const auto& box = View().boxComponents[static_cast<std::size_t>(special->BoxIndex)];
                     const glm::vec2 glint(eng::Camera::Main()->WorldToScreenPoint(
@@ -133,4 +137,79 @@ TEST_F(GuideTest, RewardTutorialPointsAtTheRewardAndAdvancesAsItIsCollected) {
     Restart();
     EXPECT_EQ(TutorialMgr::Instance().curTutorialType, TutorialType::Wait_1);
     EXPECT_EQ(eng::Store::Main().GetInt("TutorialID", -1), stored);
+}
+
+namespace {
+
+// A provider with points of its own, for every finger method.
+struct FixedProvider : IGuideInterface<GameGuideType>,
+                       IGuideMoveInterface<GameGuideType>,
+                       IGuidePressInterface<GameGuideType> {
+    bool show = true;
+    glm::vec3 start{100.0f, 300.0f, 0.0f}, end{400.0f, 500.0f, 0.0f}, press{200.0f, 600.0f, 0.0f};
+    bool CanShowGuide(GameGuideType) override { return show; }
+    void GetMoveInfo(GameGuideType, glm::vec3& s, glm::vec3& e, float& time) override {
+        s = start;
+        e = end;
+        time = 1.0f;
+    }
+    void GetStartPos(GameGuideType, glm::vec3& p) override { p = press; }
+};
+
+}  // namespace
+
+// Every finger method on the real window and pool, with the step's entry pointed at a provider of
+// the test's own.
+TEST_F(GuideTest, EveryFingerMethodPlacesAndMovesTheFinger) {
+    Boot(1);
+    ASSERT_TRUE(RunUntil([] { return FingerShown(); }, 12.0f));
+    GuideView<GameGuideType>& view = *Guide();
+    GuideInfo<GameGuideType>& entry = view.guideSystem->guideDict[GameGuideType::MoveItem];
+    FixedProvider provider;
+    entry.GuideInterface = &provider;
+    auto near = [](glm::vec2 a, glm::vec3 b) { return glm::distance(a, glm::vec2(b)) < 1.5f; };
+
+    entry.GuideMethod = FingerGuideMethod::GuidePress;  // follows the point every frame
+    view.UpdateView();
+    EXPECT_TRUE(near(FingerOnScreen(), provider.press));
+    provider.press = {300.0f, 200.0f, 0.0f};
+    Frame();
+    EXPECT_TRUE(near(FingerOnScreen(), provider.press));
+
+    entry.GuideMethod = FingerGuideMethod::GuideMoveRepeating;  // there and back, no jump
+    view.UpdateView();
+    EXPECT_TRUE(near(FingerOnScreen(), provider.start));
+    bool reachedEnd = false;
+    float largestStep = 0.0f;
+    glm::vec2 last = FingerOnScreen();
+    for (int i = 0; i < 150; ++i) {
+        Frame();
+        reachedEnd = reachedEnd || near(FingerOnScreen(), provider.end);
+        largestStep = std::max(largestStep, glm::distance(FingerOnScreen(), last));
+        last = FingerOnScreen();
+    }
+    EXPECT_TRUE(reachedEnd);
+    EXPECT_LT(glm::distance(FingerOnScreen(), glm::vec2(provider.start)),
+              glm::distance(glm::vec2(provider.end), glm::vec2(provider.start)) * 0.7f)
+        << "not on its way back";
+    EXPECT_LT(largestStep, 20.0f) << "it jumped instead of sliding back";
+
+    entry.GuideMethod = FingerGuideMethod::GuidePressWithoutUI;  // at a world point
+    provider.press = {1.0f, 2.0f, -3.0f};
+    view.UpdateView();
+    EXPECT_LT(glm::distance(view.finger.Get()->transform().Position(), provider.press), 1e-4f);
+    EXPECT_TRUE(FingerShown());
+
+    // Nothing to show: no method, a provider that says no, a completed step.
+    entry.GuideMethod = FingerGuideMethod::None;
+    view.UpdateView();
+    EXPECT_FALSE(FingerShown());
+    entry.GuideMethod = FingerGuideMethod::GuideMove;
+    provider.show = false;
+    view.UpdateView();
+    EXPECT_FALSE(FingerShown());
+    provider.show = true;
+    view.guideData->IsComplete.SetValue(true);
+    EXPECT_FALSE(FingerShown());
+    entry.GuideInterface = nullptr;  // the provider goes before the test
 }

@@ -15,6 +15,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/guide/GuideWindow.h"
+#include "game/guide/TutorialMgr.h"
+#include "game/progress/LevelDesignData.h"
+#include "game/scene/BoxCtrlView.h"
 #include "game/tables/RefDataMgr.h"
 #include "game/tables/RefSkinConfig.h"
 #include "game/ui/MainWindow.h"
@@ -213,6 +216,47 @@ TEST_P(TeachingScreenshotTest, PraiseStandsOutFromTheLightestWall) {
     EXPECT_GE(Contrast(darkL, behind), 3.0) << "ring against the wall: " << file;
     EXPECT_GE(Contrast(Luminance(gold), darkL), 3.0) << "letters against their ring: " << file;
     EXPECT_GT(bestGold, 150.0) << "no gold letters: " << file;
+}
+
+// The reward tutorial's hand over a drawer showing a reward, and its hint card between the skin
+// and settings buttons, covering neither them nor the cabinet.
+TEST_P(TeachingScreenshotTest, RewardHintShowsBesideTheButtonsAndTheHandOnTheDrawer) {
+    Boot(2);
+    ASSERT_TRUE(RunUntil([&] { return Playable(); }, 12.0f));
+    const eng::Texture before = Picture();
+    Progress().specialBoxInfo = Level().BoxInfoList[0];
+    TutorialMgr::Instance().NextTutorial(TutorialType::Wait_1, true);
+    ASSERT_EQ(TutorialMgr::Instance().curTutorialType, TutorialType::Click_1);
+    Frame();
+    const eng::Texture with = Picture();
+    const std::string file = Keep(with, Name("reward_hint"));
+    eng::GameObject* card = GuideWindow::Instance()->gameObject().Find("Tip_Click_1/card");
+    ASSERT_TRUE(card && card->IsActiveInHierarchy());
+    const ScreenRect hint = OnScreen(*eng::RectTransform::Of(&card->transform()));
+    EXPECT_TRUE(hint.Inside(Screen())) << file;
+    MainWindow* hud = MainWindow::Instance();
+    for (auto* button : {&hud->btnSkin, &hud->btnSettings}) {
+        const ScreenRect r = OnScreen(*eng::RectTransform::Of(&button->Get()->transform()));
+        EXPECT_FALSE(hint.Overlaps(r)) << "the hint covers a button: " << file;
+    }
+    for (const auto& box : View().boxComponents) {
+        const glm::vec2 slot(eng::Camera::Main()->WorldToScreenPoint(box->ItemSetList[0]->Position()));
+        EXPECT_FALSE(slot.x > hint.min.x && slot.x < hint.max.x && slot.y > hint.min.y && slot.y < hint.max.y)
+            << "the hint covers a drawer: " << file;
+    }
+    eng::Text* text = card->GetComponentsInChildren<eng::Text>(false).front();
+    EXPECT_TRUE(OnScreen(*eng::RectTransform::Of(&text->transform())).Inside(hint));
+    EXPECT_GT(Difference(with, before, hint.Centre(), 8), 30.0) << file;
+    // The hand: drawn, and its tip on the drawer's reward glint.
+    eng::GameObject* hand = TutorialMgr::Instance().objUI.Get();
+    ASSERT_TRUE(hand);
+    const ScreenRect handRect = OnScreen(*eng::RectTransform::Of(&hand->transform()));
+    EXPECT_GT(Difference(with, before, handRect.Centre(), 8), 30.0) << file;
+    const glm::vec2 glint(eng::Camera::Main()->WorldToScreenPoint(
+        View().boxComponents[0]->TipEffect().gameObject()->transform().Position()));
+    const eng::Camera* ui = UIRootTwoD::Instance()->UICamera.Get();
+    EXPECT_LT(glm::distance(eng::RectTransform::WorldToScreenPoint(ui, hand->transform().Position()), glint), 3.0f);
+    Progress().specialBoxInfo = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TeachingScreenshotTest,
