@@ -75,8 +75,6 @@ void Launch::InitLogic() {
     // The music plays for the whole run (unless the player switched it off).
     SoundMgr::Instance().PlayMusic("bgm");
     GameStateMgr::Instance().SwitchState(GameState::Main);
-    // From level 2 on the main state waits for the begin window; until it ships, start the level.
-    LoadMgr::Instance().StartWithoutBeginWindow();
 }
 
 void Launch::Update(float /*dt*/) {

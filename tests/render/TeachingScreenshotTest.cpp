@@ -75,13 +75,13 @@ class TeachingScreenshotTest : public tbxtest::GameScreenshot,
                                public ::testing::WithParamInterface<glm::ivec2> {
 protected:
     void SetUp() override {
-        screenSize = GetParam();
-        OpenWindow(screenSize);
+        screenSize_ = GetParam();
+        OpenWindow(screenSize_);
     }
     std::string Name(const std::string& what) const {
-        return what + "_" + std::to_string(screenSize.x) + "x" + std::to_string(screenSize.y);
+        return what + "_" + std::to_string(screenSize_.x) + "x" + std::to_string(screenSize_.y);
     }
-    ScreenRect Screen() const { return {glm::vec2(0.0f), glm::vec2(screenSize)}; }
+    ScreenRect Screen() const { return {glm::vec2(0.0f), glm::vec2(screenSize_)}; }
 };
 
 TEST_P(TeachingScreenshotTest, GuideFingerShowsOverTheFirstLevel) {
@@ -163,7 +163,7 @@ TEST_P(TeachingScreenshotTest, SettingsWindowOverALevelKeepsItsTextsInItsPanel) 
     for (eng::Text* text : window->howTo.Get()->GetComponentsInChildren<eng::Text>(false)) {
         const ScreenRect r = OnScreen(*eng::RectTransform::Of(&text->transform()));
         EXPECT_TRUE(r.Inside(howTo)) << "\"" << text->GetText() << "\": " << cardFile;
-        const float pixelsPerUnit = static_cast<float>(screenSize.y) / 1334.0f;
+        const float pixelsPerUnit = static_cast<float>(screenSize_.y) / 1334.0f;
         EXPECT_LE(text->PreferredSize(pixelsPerUnit).y,
                   eng::RectTransform::Of(&text->transform())->Size().y + 1.0f)
             << "\"" << text->GetText() << "\" is cut off: " << cardFile;
@@ -191,7 +191,7 @@ TEST_P(TeachingScreenshotTest, PraiseStandsOutFromTheLightestWall) {
     BootWith(std::move(store));
     ASSERT_TRUE(RunUntil([&] { return Playable(); }, 12.0f));
     // Over the wall, above the cabinet.
-    const glm::vec3 at(screenSize.x * 0.5f, screenSize.y * 0.62f, 0.0f);
+    const glm::vec3 at(screenSize_.x * 0.5f, screenSize_.y * 0.62f, 0.0f);
     const eng::Texture wall = Picture();
     MainWindow::Instance()->ShowEffect(at);
     Seconds(0.45f);  // risen and at full size, not fading yet
