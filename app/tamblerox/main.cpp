@@ -12,6 +12,7 @@
 #include "DemoHud.h"
 #include "DemoScene.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/AppLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -88,6 +89,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tamblerox: cannot start the display: %s\n", error.c_str());
         return kExitStartFailed;
     }
+
+    // Sound from the first frame; headless and muted runs mix for nobody. Without a device the
+    // audio system logs one line and the game carries on silent.
+    if (!options.headless && !options.mute) eng::AudioSystem::Main().Open(eng::AudioBackendKind::Sdl);
 
     eng::Scene& scene = eng::Scene::Active();
     std::unique_ptr<GameBoot> game;
@@ -181,6 +186,7 @@ int main(int argc, char** argv) {
         loop.Shutdown();
         scene.Clear();
     }
+    eng::AudioSystem::Main().Close();
     platform.reset();
     return exitCode;
 }

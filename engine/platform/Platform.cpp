@@ -86,6 +86,10 @@ void Platform::HandleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     if (loop_) loop_->NotifyFocus(true);
                     break;
+                // Some window managers minimise without taking the focus first.
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    if (loop_) loop_->NotifyFocus(false);
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
                     Camera::SetScreenSize(DrawableSize());
@@ -104,6 +108,10 @@ void Platform::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_APP_TERMINATING:
             if (loop_) loop_->RequestQuit();
+            break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                Input::FeedBack();
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

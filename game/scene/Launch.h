@@ -27,7 +27,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    // Flushes the key-value store; on focus loss (not on regaining focus) and on quit.
+    // Flushes the key-value store; on focus loss (not on regaining focus) and on quit. Focus
+    // lost during play also pauses the level behind the settings window.
     void OnApplicationFocus(bool focused);
     void OnApplicationQuit();
 
