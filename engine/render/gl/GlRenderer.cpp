@@ -286,6 +286,8 @@ GLuint GlRenderer::TextureFor(const Texture* texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     g.version = texture->Version();
+    // The GPU holds it now; an image read from a file can be read again if it is ever needed.
+    texture->ReleasePixels();
     return g.id;
 }
 
