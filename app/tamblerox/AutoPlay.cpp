@@ -10,6 +10,7 @@
 #include "AppOptions.h"
 #include "game/level/sim/LevelBot.h"
 #include "game/scene/AutoPlayer.h"
+#include "game/scene/GameBoot.h"
 
 namespace {
 
@@ -27,11 +28,11 @@ nlohmann::json BucketJson(const AutoPlayFrameTimes::Bucket& b) {
 
 int RunAutoPlay(eng::AppLoop& loop, const AppOptions& options) {
     using Clock = std::chrono::steady_clock;
-    // The first frame runs the start-up (Launch), before the player exists.
-    loop.RunFrame(kFrameStep);
+    // The start-up frames (Launch) run before the player exists.
+    for (int i = 0; i < GameBoot::kStartUpFrames; ++i) loop.RunFrame(kFrameStep);
     AutoPlayer player;
     AutoPlayFrameTimes times;
-    long long frames = 1;
+    long long frames = GameBoot::kStartUpFrames;
     const long long budget = kFramesPerLevelBudget * options.autoplay;
     while (player.Stats().levels < options.autoplay && !player.Stall() && frames < budget &&
            !loop.IsQuitRequested()) {

@@ -6,6 +6,7 @@
 #include <locale>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "game/core/BattleMgr.h"
 #include "game/core/CoDelegator.h"
@@ -47,8 +48,16 @@ void Launch::InitClient() {
     if (started_) return;
     started_ = true;
     GameStateMgr::Instance().SwitchState(GameState::Loading);
+    // The rest waits for the next frame: the loading window is drawn and presented first, before
+    // the tables load and level 1 is built and drawn (which on a software rasterizer compiles
+    // every shader variant the level needs).
+    startFrame_ = eng::Time::FrameCount();
+}
+
+void Launch::FinishStartUp() {
     RefDataMgr::Instance().InitBasic();
     InitLogic();
+    ready_ = true;
 }
 
 void Launch::InitLogic() {
@@ -70,7 +79,12 @@ void Launch::InitLogic() {
 }
 
 void Launch::Update(float /*dt*/) {
-    if (started_) BattleMgr::Instance().OnUpdate();
+    if (!started_) return;
+    if (!ready_) {
+        if (eng::Time::FrameCount() <= startFrame_) return;
+        FinishStartUp();
+    }
+    BattleMgr::Instance().OnUpdate();
 }
 
 void Launch::OnApplicationFocus(bool focused) {

@@ -29,7 +29,7 @@ class GameSession : public ::testing::Test {
 protected:
     static constexpr float kStep = 0.01f;
 
-    // Boots the game with `level` as the saved current level and runs the start-up frame.
+    // Boots the game with `level` as the saved current level and runs the start-up frames.
     void Boot(int level = 1) {
         eng::Camera::SetScreenSize({540, 960});
         previousStore_ = eng::Store::SetMain(eng::Store::OpenMemory());
@@ -40,7 +40,7 @@ protected:
         desc.maxDeltaTime = 0.1f;
         loop_ = std::make_unique<eng::AppLoop>(desc);
         boot_ = std::make_unique<GameBoot>(*loop_, GameBootDesc::Embedded());
-        Frame();
+        Frames(GameBoot::kStartUpFrames);
     }
 
     void TearDown() override {
