@@ -23,6 +23,8 @@ const char* AppOptions::Usage() {
            "  --demo                 show the demo scene instead of the game\n"
            "  --autoplay N           play N levels with the rules bot through the touch road\n"
            "  --json                 ... and print the report as one JSON object\n"
+           "  --touch-coach          ... in the browser, through touches the page makes\n"
+           "  --monkey N             N random touches with invariant checks (--seed S picks them)\n"
            "  --headless             no window; the null renderer\n"
            "  --size WxH             window size in points (default 540x960)\n"
            "  --fullscreen           fill the screen\n"
@@ -33,7 +35,9 @@ const char* AppOptions::Usage() {
            "  --stats                print frame time and draw counts once a second\n"
            "  --assets DIR           the assets folder\n"
            "  --data-dir DIR         the player's data folder\n"
-           "  --seed N               seed the random generator\n";
+           "  --seed N               seed the random generator\n"
+           "  --ads local|none|fail  rewarded advertisements: the game's own sponsor card (default),\n"
+           "                         none ever ready, or every show failing\n";
 }
 
 bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, std::string* error) {
@@ -54,10 +58,16 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
         else if (a == "--fullscreen") out.fullscreen = true;
         else if (a == "--stats") out.stats = true;
         else if (a == "--json") out.json = true;
+        else if (a == "--touch-coach") out.touchCoach = true;
         else if (a == "--autoplay") {
             long long n = 0;
             if (!value(v) || !ParseInt(v, n) || n < 1 || n > 100000) return fail("--autoplay needs a level count, 1..100000");
             out.autoplay = int(n);
+        }
+        else if (a == "--monkey") {
+            long long n = 0;
+            if (!value(v) || !ParseInt(v, n) || n < 1 || n > 100000000) return fail("--monkey needs a touch count, 1..100000000");
+            out.monkey = int(n);
         }
         else if (a == "--help" || a == "-h") out.help = true;
         else if (a == "--size") {
@@ -89,6 +99,11 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
         } else if (a == "--data-dir") {
             if (!value(v)) return fail("--data-dir needs a folder");
             out.dataDir = v;
+        } else if (a == "--ads") {
+            if (!value(v)) return fail("--ads needs local, none or fail");
+            const auto kind = VeskGames::ParseAdProviderKind(v);
+            if (!kind) return fail("--ads " + v + ": expected local, none or fail");
+            out.ads = *kind;
         } else if (a == "--seed") {
             long long n = 0;
             if (!value(v) || !ParseInt(v, n) || n < 0) return fail("--seed needs a number >= 0");
@@ -98,7 +113,9 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
         }
     }
     if (out.json && out.autoplay == 0) return fail("--json goes with --autoplay N");
+    if (out.touchCoach && out.autoplay == 0) return fail("--touch-coach goes with --autoplay N");
     if (out.demo && out.autoplay > 0) return fail("--demo and --autoplay exclude each other");
+    if (out.monkey > 0 && (out.demo || out.autoplay > 0)) return fail("--monkey goes without --demo and --autoplay");
     if (out.atFrame > 0 && out.atTime >= 0) return fail("--at-frame and --at-time exclude each other");
     if ((out.atFrame > 0 || out.atTime >= 0) && out.screenshot.empty())
         return fail("--at-frame and --at-time need --screenshot FILE");

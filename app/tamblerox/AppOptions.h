@@ -1,5 +1,5 @@
 // The command line of the game: display, demo, headless autoplay, screenshots, statistics,
-// folders and seed.
+// folders, seed and the advertisement provider.
 #pragma once
 
 #include <optional>
@@ -7,6 +7,8 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+
+#include "game/ads/IAdProvider.h"
 
 struct AppOptions {
     bool demo = false;
@@ -20,9 +22,12 @@ struct AppOptions {
     bool stats = false;
     int autoplay = 0;              // play this many levels through the touch road, then quit
     bool json = false;             // the autoplay report as one JSON object
+    bool touchCoach = false;       // web: the page makes the autoplayer's touches (browser test)
+    int monkey = 0;                // make this many random touches, checking the invariants, then quit
     std::string assets;
     std::string dataDir;
     std::optional<unsigned long long> seed;
+    VeskGames::AdProviderKind ads = VeskGames::AdProviderKind::Local;  // --ads local|none|fail
     bool help = false;
 
     // Parses argv; false with a message naming the bad argument.

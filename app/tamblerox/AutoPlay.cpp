@@ -11,6 +11,7 @@
 #include "game/level/sim/LevelBot.h"
 #include "game/scene/AutoPlayer.h"
 #include "game/scene/GameBoot.h"
+#include "game/scene/Monkey.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ constexpr float kFrameStep = 1.0f / 60.0f;
 constexpr long long kFramesPerLevelBudget = 60LL * 60 * 12;
 constexpr int kExitBudget = 4;
 constexpr int kExitStall = 5;
+constexpr int kExitMonkeyBreak = 6;
 
 nlohmann::json BucketJson(const AutoPlayFrameTimes::Bucket& b) {
     return {{"frames", b.frames}, {"ms_mean", b.MeanMs()}, {"ms_max", b.maxMs}};
@@ -26,24 +28,44 @@ nlohmann::json BucketJson(const AutoPlayFrameTimes::Bucket& b) {
 
 }  // namespace
 
-int RunAutoPlay(eng::AppLoop& loop, const AppOptions& options) {
-    using Clock = std::chrono::steady_clock;
+AutoPlayRun::AutoPlayRun(eng::AppLoop& loop, const AppOptions& options)
+    : loop_(loop), options_(options), budget_(kFramesPerLevelBudget * options.autoplay) {
     // The start-up frames (Launch) run before the player exists.
-    for (int i = 0; i < GameBoot::kStartUpFrames; ++i) loop.RunFrame(kFrameStep);
-    AutoPlayer player;
-    AutoPlayFrameTimes times;
-    long long frames = GameBoot::kStartUpFrames;
-    const long long budget = kFramesPerLevelBudget * options.autoplay;
-    while (player.Stats().levels < options.autoplay && !player.Stall() && frames < budget &&
-           !loop.IsQuitRequested()) {
-        // The game's frame alone; the player's choice of move is not the game's cost.
-        const auto start = Clock::now();
-        loop.RunFrame(kFrameStep);
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        player.Tick();
-        times.Add(player.LastFrame(), ms);
-        ++frames;
+    for (int i = 0; i < GameBoot::kStartUpFrames; ++i) loop_.RunFrame(kFrameStep);
+    frames_ = GameBoot::kStartUpFrames;
+    player_ = std::make_unique<AutoPlayer>();
+}
+
+AutoPlayRun::~AutoPlayRun() = default;
+
+bool AutoPlayRun::Step() {
+    using Clock = std::chrono::steady_clock;
+    if (player_->Stats().levels >= options_.autoplay || player_->Stall() || frames_ >= budget_ ||
+        loop_.IsQuitRequested())
+        return false;
+    // The game's frame alone; the player's choice of move is not the game's cost.
+    const auto start = Clock::now();
+    loop_.RunFrame(kFrameStep);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (!gate_ || gate_()) player_->Tick();
+    times_.Add(player_->LastFrame(), ms);
+    ++frames_;
+    return true;
+}
+
+int RunAutoPlay(eng::AppLoop& loop, const AppOptions& options) {
+    AutoPlayRun run(loop, options);
+    while (run.Step()) {
     }
+    return run.Finish();
+}
+
+int AutoPlayRun::Finish() {
+    const AutoPlayer& player = *player_;
+    const AutoPlayFrameTimes& times = times_;
+    const AppOptions& options = options_;
+    const long long frames = frames_;
+    eng::AppLoop& loop = loop_;
     const AutoPlayStats& s = player.Stats();
     const double tunedPace = BotOptions{}.moveTime;
     const AutoPlayFrameTimes::Bucket all = times.All();
@@ -59,6 +81,8 @@ int RunAutoPlay(eng::AppLoop& loop, const AppOptions& options) {
                                  {"off_target", s.offTarget},
                                  {"dead_ends", s.deadEnds},
                                  {"rewards", s.rewards},
+                                 {"boosters", s.boosters},
+                                 {"props_bought", s.propsBought},
                                  {"stalls", s.stalls},
                                  {"seconds_per_move", s.SecondsPerMove()},
                                  {"tuned_seconds_per_move", tunedPace},
@@ -82,6 +106,8 @@ int RunAutoPlay(eng::AppLoop& loop, const AppOptions& options) {
             "  rewards %d  stalls %d  frames %lld\n",
             s.levels, s.wins, s.timeouts, s.moves, s.refused, s.offTarget, s.deadEnds, s.rewards,
             s.stalls, frames);
+        std::printf("boosters %d (one every %d levels)  props bought %d\n", s.boosters,
+                    AutoPlayer::kBoosterEvery, s.propsBought);
         const double pace = s.SecondsPerMove();
         if (pace > 0.0)
             std::printf(
@@ -97,4 +123,26 @@ int RunAutoPlay(eng::AppLoop& loop, const AppOptions& options) {
     }
     if (player.Stall()) return kExitStall;
     return s.levels >= options.autoplay || loop.IsQuitRequested() ? 0 : kExitBudget;
+}
+
+int RunMonkey(eng::AppLoop& loop, const AppOptions& options) {
+    for (int i = 0; i < GameBoot::kStartUpFrames; ++i) loop.RunFrame(kFrameStep);
+    MonkeyOptions monkeyOptions;
+    monkeyOptions.touches = options.monkey;
+    monkeyOptions.seed = options.seed.value_or(1);
+    Monkey monkey(loop, monkeyOptions);
+    long long frames = GameBoot::kStartUpFrames;
+    while (!monkey.Done() && !loop.IsQuitRequested()) {
+        loop.RunFrame(kFrameStep);
+        monkey.Tick();
+        ++frames;
+    }
+    std::printf("monkey seed %llu: touches %d  bot moves %d  levels %d  frames %lld\n",
+                static_cast<unsigned long long>(monkeyOptions.seed), monkey.Touches(), monkey.BotMoves(),
+                monkey.LevelsSeen(), frames);
+    if (!monkey.Break().empty()) {
+        std::printf("%s\n", monkey.Break().c_str());
+        return kExitMonkeyBreak;
+    }
+    return 0;
 }

@@ -18,8 +18,11 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "WebSession.h"
 #include "engine/platform/FrameStats.h"
+#include "engine/platform/MainLoop.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/WebPage.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/UIDrawSource.h"
 #include "engine/scene/Scene.h"
@@ -29,17 +32,22 @@
 namespace {
 
 // Exit codes: 0 done, 1 could not start (no window/context/renderer), 2 bad command line,
-// 3 the screenshot could not be written.
+// 3 the screenshot could not be written, 7 no game assets where they were looked for (the autoplay
+// driver answers 4 and 5, the monkey 6: AutoPlay.h).
 constexpr int kExitStartFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitScreenshot = 3;
+constexpr int kExitNoAssets = 7;
 
 }  // namespace
 
 int main(int argc, char** argv) {
     AppOptions options;
     std::string error;
-    if (!AppOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), options, &error)) {
+    // A page's command line is its address's query.
+    const std::vector<std::string> args =
+        eng::kRunsInBrowser ? eng::WebPage::Arguments() : std::vector<std::string>(argv + 1, argv + argc);
+    if (!AppOptions::Parse(args, options, &error)) {
         std::fprintf(stderr, "tamblerox: %s\n%s", error.c_str(), AppOptions::Usage());
         return kExitUsage;
     }
@@ -47,9 +55,20 @@ int main(int argc, char** argv) {
         std::fputs(AppOptions::Usage(), stdout);
         return 0;
     }
+    if (eng::kRunsInBrowser) {
+        eng::Paths::SetAssetRoot(eng::WebPage::kAssetDir);
+        eng::Paths::SetDataDir(eng::WebPage::kDataDir);
+    }
     if (!options.assets.empty()) eng::Paths::SetAssetRoot(options.assets);
     if (!options.dataDir.empty()) eng::Paths::SetDataDir(options.dataDir);
-    eng::Log::OpenFile(eng::Paths::DataDir() / "tamblerox.log");
+    // A page's log is the browser console; a file would only grow in the player's storage.
+    if (!eng::kRunsInBrowser) eng::Log::OpenFile(eng::Paths::DataDir() / "tamblerox.log");
+    // Without its assets the game would show a blank screen for good.
+    if (const std::string missing = GameBoot::MissingAssetsMessage(eng::Paths::AssetRoot());
+        !options.demo && !missing.empty()) {
+        eng::Log::Error(missing);  // one line, on stderr and in the log file
+        return kExitNoAssets;
+    }
     if (options.seed) eng::Random::Seed(*options.seed);
     if (!options.screenshot.empty() && options.headless) {
         std::fprintf(stderr, "tamblerox: --screenshot needs a renderer that draws; drop --headless "
@@ -85,7 +104,9 @@ int main(int argc, char** argv) {
         hud.emplace(eng::AssetDatabase::Default());
         hudRegistration.emplace(eng::UIDrawSources::Register(*hud));
     } else {
-        game = std::make_unique<GameBoot>(loop);
+        GameBootDesc boot;
+        boot.ads = options.ads;
+        game = std::make_unique<GameBoot>(loop, boot);
     }
     platform->Attach(loop);
 
@@ -122,12 +143,37 @@ int main(int argc, char** argv) {
         }
         if (options.frames > 0 && frame >= options.frames) loop.RequestQuit();
     });
+    if (eng::kRunsInBrowser) {
+        // Never returns: the browser runs the frames. An autoplay run (a benchmark, or the
+        // browser test through --touch-coach) plays first; the game then goes on in real time.
+        WebSession web(*platform);
+        std::unique_ptr<AutoPlayRun> run;
+        if (options.autoplay > 0) {
+            run = std::make_unique<AutoPlayRun>(loop, options);
+            if (options.touchCoach) {
+                run->Player().SetPointerSink([&web](AutoPointer kind, glm::vec2 p) { web.QueueTouch(kind, p); });
+                run->SetTurnGate([&web] { return web.TouchesDelivered(); });
+            }
+        }
+        long long framesRun = 0;
+        eng::RunMainLoop(loop, [&](float seconds) {
+            if (run && !run->Step()) {
+                run->Finish();
+                run.reset();
+            }
+            if (!run) loop.RunFrame(seconds);
+            web.PublishStatus(++framesRun);
+        });
+    }
     // Autoplay drives the frames itself; a screenshot taken meanwhile ends it like any run.
     if (options.autoplay > 0) {
         const int code = RunAutoPlay(loop, options);
         if (exitCode == 0) exitCode = code;
+    } else if (options.monkey > 0) {
+        const int code = RunMonkey(loop, options);
+        if (exitCode == 0) exitCode = code;
     } else {
-        loop.Run();
+        eng::RunMainLoop(loop);
     }
     // The game's own shutdown saves the store and clears the scene while the renderer it draws
     // with still exists.

@@ -7,6 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -33,10 +37,28 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc, std::string* erro
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // No multisampling on the window's own framebuffer: the renderer picks it once it knows
     // whether the context's rasterizer is a GPU, and resolves its own target into this one.
+#ifdef __EMSCRIPTEN__
+    // The page sizes the canvas (the whole viewport); the window takes that size in CSS pixels,
+    // and SDL sets the canvas's pixels to it times the device pixel ratio, now and on each resize.
+    WindowDesc sized = desc;
+    double cssWidth = 0, cssHeight = 0;
+    if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) == EMSCRIPTEN_RESULT_SUCCESS &&
+        cssWidth >= 1 && cssHeight >= 1)
+        sized.size = {int(cssWidth), int(cssHeight)};
+    sized.resizable = true;
+    sized.fullscreen = false;
+    const WindowDesc& wanted = sized;
+    // WebGL 2 is OpenGL ES 3.0; there is nothing else to fall back to.
+    const std::vector<Attempt> attempts = {
+        {"WebGL 2", SDL_GL_CONTEXT_PROFILE_ES, 3, 0},
+    };
+#else
+    const WindowDesc& wanted = desc;
     const std::vector<Attempt> attempts = {
         {"OpenGL 3.3 core", SDL_GL_CONTEXT_PROFILE_CORE, 3, 3},
         {"OpenGL ES 3.0", SDL_GL_CONTEXT_PROFILE_ES, 3, 0},
     };
+#endif
     std::string tried;
     for (const Attempt& a : attempts) {
         SDL_GL_ResetAttributes();
@@ -51,10 +73,10 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc, std::string* erro
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
-        if (desc.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        SDL_Window* window = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                              desc.size.x, desc.size.y, flags);
+        if (wanted.resizable) flags |= SDL_WINDOW_RESIZABLE;
+        if (wanted.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_Window* window = SDL_CreateWindow(wanted.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                              wanted.size.x, wanted.size.y, flags);
         if (!window) {
             tried += std::string("\n  ") + a.name + ": window: " + SDL_GetError();
             continue;
@@ -68,7 +90,13 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc, std::string* erro
         std::unique_ptr<Window> w(new Window());
         w->window_ = window;
         w->gl_ = gl;
-        const bool vsync = desc.vsync && SDL_GL_SetSwapInterval(1) == 0;
+#ifdef __EMSCRIPTEN__
+        // The browser's animation frames are the display's; a swap interval needs a main loop
+        // that does not exist yet (RunMainLoop makes it).
+        const bool vsync = true;
+#else
+        const bool vsync = wanted.vsync && SDL_GL_SetSwapInterval(1) == 0;
+#endif
         // The offscreen driver's swap neither waits nor flushes: llvmpipe queues frame after
         // frame (hundreds of megabytes of them) and stalls for a second every so often, and a
         // flush alone only queues them sooner. A fence after each swap, waited for one swap

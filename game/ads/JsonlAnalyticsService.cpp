@@ -15,7 +15,7 @@ namespace VeskGames {
 JsonlAnalyticsService::JsonlAnalyticsService(std::filesystem::path path) : path_(std::move(path)) {}
 
 std::string JsonlAnalyticsService::FormatLine(std::string_view eventText, long long utcSeconds,
-                                              int launchCount) {
+                                              int launchCount, std::string_view field) {
     const std::time_t t = static_cast<std::time_t>(utcSeconds);
     std::tm tm{};
     gmtime_r(&t, &tm);
@@ -23,7 +23,7 @@ std::string JsonlAnalyticsService::FormatLine(std::string_view eventText, long l
     std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &tm);
     nlohmann::json line;
     line["time"] = stamp;
-    line["event"] = std::string(eventText);
+    line[std::string(field)] = std::string(eventText);
     line["launch"] = launchCount;
     return line.dump();
 }
@@ -37,7 +37,13 @@ bool JsonlAnalyticsService::Open() {
     return file_.is_open();
 }
 
-void JsonlAnalyticsService::DesignEvent(std::string_view eventText) {
+void JsonlAnalyticsService::DesignEvent(std::string_view eventText) { Write("event", eventText); }
+
+void JsonlAnalyticsService::AttributionEvent(std::string_view eventText) {
+    Write("attribution", eventText);
+}
+
+void JsonlAnalyticsService::Write(std::string_view field, std::string_view eventText) {
     if (failed_) return;
     if (!Open()) {
         failed_ = true;
@@ -48,7 +54,7 @@ void JsonlAnalyticsService::DesignEvent(std::string_view eventText) {
     const auto now = std::chrono::system_clock::now();
     const long long secs =
         std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
-    file_ << FormatLine(eventText, secs, launchCount_ ? launchCount_() : 0) << '\n';
+    file_ << FormatLine(eventText, secs, launchCount_ ? launchCount_() : 0, field) << '\n';
     file_.flush();
     if (!file_) {
         failed_ = true;

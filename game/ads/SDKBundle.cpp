@@ -40,6 +40,11 @@ void SDKBundle::SendDesignEvent(std::string_view eventText) {
     if (const auto service = Service()) service->DesignEvent(eventText);
 }
 
+void SDKBundle::SendAttributionEvent(std::string_view eventText) {
+    eng::Log::Info("VeskGamesAttribution: " + std::string(eventText));
+    if (const auto service = Service()) service->AttributionEvent(eventText);
+}
+
 void SDKBundle::SetAnalyticsService(std::shared_ptr<IAnalyticsService> service) {
     Service() = std::move(service);
 }

@@ -26,6 +26,10 @@ public:
     // Sends one composed design event: an info line under "VeskGamesAnalytics", then the service.
     static void SendDesignEvent(std::string_view eventText);
 
+    // Sends one attribution-service event: an info line under "VeskGamesAttribution", then the
+    // service.
+    static void SendAttributionEvent(std::string_view eventText);
+
     // The service that receives design events. Without one, events are logged and dropped.
     static void SetAnalyticsService(std::shared_ptr<IAnalyticsService> service);
     static std::shared_ptr<IAnalyticsService> AnalyticsService();

@@ -29,7 +29,13 @@
 #include "game/scene/ItemViewProxy.h"
 #include "game/scene/LevelCtrlView.h"
 #include "game/scene/LoadMgr.h"
+#include "game/ui/AdvertisementWindow.h"
+#include "game/ui/BeginWindow.h"
+#include "game/ui/BuyPropWindow.h"
 #include "game/ui/MainWindow.h"
+#include "game/ui/RateWindow.h"
+#include "game/ui/RewardWindow.h"
+#include "game/ui/SkinWindow.h"
 #include "game/ui/UIRootTwoD.h"
 #include "game/ui/WindowMgr.h"
 
@@ -42,11 +48,6 @@ constexpr float kFirstStep = 0.6f;
 
 LevelCtrlView* Level() {
     return LoadMgr::Instance().levelComponent();
-}
-
-void Tap(const glm::vec2& point) {
-    eng::Input::InjectPointerDown(point);
-    eng::Input::InjectPointerUp(point);
 }
 
 // The first object a press at `point` reaches as the touch panel's relay passes it on: the panel
@@ -160,15 +161,22 @@ std::optional<glm::vec2> AutoPlayer::RewardScreenPoint() {
     if (!drawer) return std::nullopt;
     for (const char* path : {"Drawer/drawer/Coins", "Drawer/drawer/Stars", "Drawer/drawer/PropUI"}) {
         const eng::GameObject* target = drawer->Find(path);
-        if (!target || !target->IsActiveInHierarchy()) continue;
-        for (float height : kPressHeights) {
-            const glm::vec3 world = target->transform().Position() + glm::vec3(0.0f, height, 0.0f);
-            const glm::vec3 screen = camera->WorldToScreenPoint(world);
-            if (screen.z <= 0.0f) continue;
-            const eng::GameObject* pressed = PressedObject(glm::vec2(screen));
-            for (const eng::GameObject* o = pressed; o; o = o->Parent())
-                if (o == target) return glm::vec2(screen);
-        }
+        if (target && target->IsActiveInHierarchy())
+            if (const auto point = SceneObjectScreenPoint(*target)) return point;
+    }
+    return std::nullopt;
+}
+
+std::optional<glm::vec2> AutoPlayer::SceneObjectScreenPoint(const eng::GameObject& target) {
+    eng::Camera* camera = eng::Camera::Main();
+    if (!camera) return std::nullopt;
+    for (float height : kPressHeights) {
+        const glm::vec3 world = target.transform().Position() + glm::vec3(0.0f, height, 0.0f);
+        const glm::vec3 screen = camera->WorldToScreenPoint(world);
+        if (screen.z <= 0.0f) continue;
+        const eng::GameObject* pressed = PressedObject(glm::vec2(screen));
+        for (const eng::GameObject* o = pressed; o; o = o->Parent())
+            if (o == &target) return glm::vec2(screen);
     }
     return std::nullopt;
 }
@@ -265,6 +273,23 @@ bool AutoPlayer::SceneCaughtUp() {
     return true;
 }
 
+void AutoPlayer::Send(AutoPointer kind, glm::vec2 point) const {
+    if (sink_) {
+        sink_(kind, point);
+        return;
+    }
+    switch (kind) {
+        case AutoPointer::Down: eng::Input::InjectPointerDown(point); break;
+        case AutoPointer::Move: eng::Input::InjectPointerMove(point); break;
+        case AutoPointer::Up: eng::Input::InjectPointerUp(point); break;
+    }
+}
+
+void AutoPlayer::Tap(glm::vec2 point) const {
+    Send(AutoPointer::Down, point);
+    Send(AutoPointer::Up, point);
+}
+
 bool AutoPlayer::BeginMove(const MoveItemArg& move) {
     const auto press = ItemScreenPoint(move.fromItemPosInfo);
     if (!press) return false;
@@ -272,7 +297,7 @@ bool AutoPlayer::BeginMove(const MoveItemArg& move) {
     pointer_ = *press;
     dragSteps_ = 0;
     movesBefore_ = stats_.moves;
-    eng::Input::InjectPointerDown(pointer_);
+    Send(AutoPointer::Down, pointer_);
     phase_ = Phase::Pressed;
     waitingFor_ = "the drag of the item at " + move.fromItemPosInfo.ToString() + " onto " +
                   move.toItemPosInfo.ToString();
@@ -280,7 +305,7 @@ bool AutoPlayer::BeginMove(const MoveItemArg& move) {
 }
 
 void AutoPlayer::Release() {
-    eng::Input::InjectPointerUp(pointer_);
+    Send(AutoPointer::Up, pointer_);
     phase_ = Phase::Released;
 }
 
@@ -288,6 +313,7 @@ void AutoPlayer::WatchForStall() {
     const LevelCtrlView* level = Level();
     if (level != lastLevel_) {
         lastLevel_ = level;
+        ++levelSerial_;
         lastFrame_ = AutoPlayFrame::LevelChange;
         Progressed();
     } else {
@@ -311,7 +337,7 @@ void AutoPlayer::WatchForStall() {
     stats_.stalls = 1;
     // Let go of a press under way so the scene is left as a player would leave it.
     if (phase_ == Phase::Pressed || phase_ == Phase::Dragging)
-        eng::Input::InjectPointerUp(pointer_);
+        Send(AutoPointer::Up, pointer_);
     phase_ = Phase::Idle;
 }
 
@@ -343,7 +369,7 @@ void AutoPlayer::Tick() {
                 return;
             }
             pointer_ = *next;
-            eng::Input::InjectPointerMove(pointer_);
+            Send(AutoPointer::Move, pointer_);
             ++dragSteps_;
             return;
         }
@@ -369,6 +395,7 @@ void AutoPlayer::StartNextMove() {
         return;
     }
     const LevelInfoData& data = App::Instance().GetModel<LevelInfoData>();
+    if (AnswerWindows()) return;
     MainWindow* hud = MainWindow::Instance();
     if (hud && hud->IsTipShown()) {
         AnswerDeadEnd();
@@ -403,7 +430,6 @@ void AutoPlayer::StartNextMove() {
     if (const auto reward = RewardScreenPoint()) {
         // A player collects a shown reward first: until then the layers behind it stay back.
         Tap(*reward);
-        ++stats_.rewards;
         waitingFor_ = "the reward to be collected";
         waitFrames_ = kIdleFramesBeforeRetry;
         return;
@@ -424,10 +450,18 @@ void AutoPlayer::StartNextMove() {
 void AutoPlayer::AnswerDeadEnd() {
     MainWindow* hud = MainWindow::Instance();
     const LevelDesignData& progress = App::Instance().GetModel<LevelDesignData>();
-    ++stats_.deadEnds;
     waitingFor_ = "the dead-end tip to go";
-    // With a shuffle in stock the sort-all button stays clickable above the tip; otherwise the
-    // tip's close button gives the level up.
+    // With a shuffle in stock the sort-all button stays clickable above the tip; without one but
+    // with the gold for it, that button opens the shop first; otherwise the tip's close button
+    // gives the level up.
+    const bool canBuy = progress.GoldCount.Value() >= BuyPropWindow::kPrice;
+    if (progress.SortAllCount.Value() <= 0 && canBuy) {
+        waitingFor_ = "the shop to sell a shuffle";
+        TapControl(hud->btnRefresh.Get());
+        waitFrames_ = kIdleFramesBeforeRetry;
+        return;
+    }
+    ++stats_.deadEnds;
     eng::Button* button =
         progress.SortAllCount.Value() > 0 ? hud->btnRefresh.Get() : hud->btnResetClose.Get();
     if (!button) {
@@ -436,4 +470,99 @@ void AutoPlayer::AnswerDeadEnd() {
     }
     if (const auto point = ControlScreenPoint(*button)) Tap(*point);
     waitFrames_ = kIdleFramesBeforeRetry;
+}
+
+MagicType AutoPlayer::BoosterFor(int rowLevel) {
+    if (rowLevel <= 0 || rowLevel % kBoosterEvery != 0) return MagicType::None;
+    constexpr MagicType kTurn[] = {MagicType::RemoveGroupItem, MagicType::AddTime,
+                                   MagicType::DouleStar};
+    return kTurn[(rowLevel / kBoosterEvery - 1) % 3];
+}
+
+void AutoPlayer::TapControl(const eng::Component* control) {
+    if (!control) return;
+    if (const auto point = ControlScreenPoint(*control)) Tap(*point);
+}
+
+bool AutoPlayer::AnswerWindows() {
+    const WindowMgr& windows = WindowMgr::Instance();
+    LevelDesignData& progress = App::Instance().GetModel<LevelDesignData>();
+    const LevelInfoData& data = App::Instance().GetModel<LevelInfoData>();
+    // Windows are answered once their opening has settled, as a player waits for them.
+    auto settle = [this](const char* what) {
+        waitingFor_ = what;
+        waitFrames_ = kIdleFramesBeforeRetry;
+    };
+    // The local advertisement first: it lies over everything and closes only after its countdown.
+    if (AdvertisementWindow* ad = AdvertisementWindow::Instance(); ad && ad->IsShowing()) {
+        if (ad->LeftSeconds() <= 0.0f) TapControl(ad->btnClose.Get());
+        settle("the advertisement to end");
+        return true;
+    }
+    if (windows.IsOpen("SkinWindow")) {
+        if (SkinWindow* skin = SkinWindow::Instance()) TapControl(skin->btnClose.Get());
+        settle("the skin window to close");
+        return true;
+    }
+    if (windows.IsOpen("RateWindow")) {
+        if (RateWindow* rate = RateWindow::Instance()) TapControl(rate->btnNo.Get());
+        settle("the rate window to close");
+        return true;
+    }
+    if (windows.IsOpen("BuyPropWindow")) {
+        BuyPropWindow* shop = BuyPropWindow::Instance();
+        if (!shop) return false;
+        const auto it = progress.propCountDic.find(shop->propState);
+        const bool want = it != progress.propCountDic.end() && it->second->Value() <= 0;
+        if (want && progress.GoldCount.Value() >= BuyPropWindow::kPrice) {
+            TapControl(shop->btnGold.Get());
+            ++stats_.propsBought;
+        } else {
+            TapControl(shop->btnClose.Get());
+        }
+        settle("the shop to sell or close");
+        return true;
+    }
+    if (windows.IsOpen("RewardWindow")) {
+        if (RewardWindow* reward = RewardWindow::Instance()) {
+            if (reward->isOpen) ++stats_.rewards;
+            TapControl(reward->btnCollect.Get());
+        }
+        settle("the reward window to pay");
+        return true;
+    }
+    if (windows.IsOpen("BeginWindow")) {
+        BeginWindow* begin = BeginWindow::Instance();
+        if (!begin) return false;
+        // The window pauses the level once its opening is over.
+        if (data.State.Value() != LevelState::Pause) {
+            waitingFor_ = "the begin window to open";
+            return true;
+        }
+        // A player looks at the window before pressing (the loading window may still be fading
+        // out above the first one).
+        if (beginSeenFor_ != levelSerial_) {
+            beginSeenFor_ = levelSerial_;
+            settle("a look at the begin window");
+            waitFrames_ = 2 * kIdleFramesBeforeRetry;
+            return true;
+        }
+        const MagicType booster = BoosterFor(data.Config ? data.Config->Level : 0);
+        if (booster != MagicType::None && boosterAskedFor_ != levelSerial_) {
+            boosterAskedFor_ = levelSerial_;
+            ++stats_.boosters;
+            const WindowCtrl<eng::Button>& button = booster == MagicType::RemoveGroupItem
+                                                        ? begin->btnRemove
+                                                        : booster == MagicType::AddTime
+                                                              ? begin->btnAddTime
+                                                              : begin->btnDoubleStar;
+            TapControl(button.Get());
+            settle("the booster's advertisement");
+            return true;
+        }
+        TapControl(begin->btnStart.Get());
+        settle("the level to start");
+        return true;
+    }
+    return false;
 }

@@ -8,11 +8,13 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include <glm/glm.hpp>
 
+#include "game/core/MagicType.h"
 #include "game/core/MoveItemArg.h"
 #include "game/core/UnregisterHandle.h"
 #include "game/level/LevelTypes.h"
@@ -20,6 +22,7 @@
 
 namespace eng {
 class Component;
+class GameObject;
 }
 class LevelInfoData;
 class LevelCtrlView;
@@ -33,6 +36,8 @@ struct AutoPlayStats {
     int offTarget = 0;         // moves the rules took into another slot than the one aimed at
     int deadEnds = 0;          // dead-end tips answered
     int rewards = 0;           // drawer rewards pressed and collected
+    int boosters = 0;          // boosters asked for in the begin window (kBoosterEvery)
+    int propsBought = 0;       // props bought for gold at a dead end
     int stalls = 0;            // 0 or 1: a stall ends the play
     double playSeconds = 0.0;  // game time the levels spent in Play
 
@@ -51,6 +56,12 @@ struct AutoPlayStall {
     // One line: level, states, what was awaited and for how long.
     std::string Describe() const;
 };
+
+// One pointer sample of the player's gestures, in screen pixels (origin bottom-left).
+enum class AutoPointer { Down, Move, Up };
+// Where the samples go: eng::Input's scripted pointer unless another sink is set (a browser test
+// sends them back in as real touches).
+using AutoPointerSink = std::function<void(AutoPointer, glm::vec2)>;
 
 // What a frame was doing, for timing them apart.
 enum class AutoPlayFrame {
@@ -102,6 +113,9 @@ public:
     // Screen point where a press reaches the reward (coin, star or prop) a drawer shows now, as
     // a player collects it; nothing while no reward shows or none of it is reached.
     static std::optional<glm::vec2> RewardScreenPoint();
+    // Screen point where a press reaches the scene object `target` (or one of its children), as
+    // the touch road's ray cast sees it; nothing when no point of it is reached.
+    static std::optional<glm::vec2> SceneObjectScreenPoint(const eng::GameObject& target);
     // Screen point of a UI control's centre, through the UI camera.
     static std::optional<glm::vec2> ControlScreenPoint(const eng::Component& control);
     // The pointer point that puts the held item over a slot's drop area as the drawers' hit test
@@ -118,6 +132,9 @@ public:
     // The rules unlock a drawer a second before its view opens; until then its lock covers it.
     static bool SceneCaughtUp();
 
+    // Sends every later pointer sample to `sink` instead of eng::Input (empty: eng::Input again).
+    void SetPointerSink(AutoPointerSink sink) { sink_ = std::move(sink); }
+
     const AutoPlayStats& Stats() const { return stats_; }
     // The stall that stopped the play, if one did; Tick() does nothing after it.
     const std::optional<AutoPlayStall>& Stall() const { return stall_; }
@@ -128,6 +145,12 @@ public:
     static constexpr int kMaxDragSteps = 10;
     // Frames a playable level may sit without a move before the player stops waiting for one.
     static constexpr int kIdleFramesBeforeRetry = 30;
+    // Every level whose row number is a multiple of this asks the begin window for one booster:
+    // remove groups, add time and double stars in turn.
+    static constexpr int kBoosterEvery = 3;
+    // The booster the begin window is asked for on a level's row number; None on the others.
+    static MagicType BoosterFor(int rowLevel);
+
     // Game seconds without a move, a level state change or a new level that make a stall. A level
     // needs far less between two moves: its shows last a few seconds, a retry half a second.
     static constexpr double kStallSeconds = 30.0;
@@ -139,7 +162,13 @@ private:
     void WatchForStall();
     void StartNextMove();
     void AnswerDeadEnd();
+    // Answers the windows a player meets around a level (begin, reward, buy-prop, skin, rate);
+    // true while one of them holds the level.
+    bool AnswerWindows();
+    void TapControl(const eng::Component* control);
     void Release();
+    void Send(AutoPointer kind, glm::vec2 point) const;
+    void Tap(glm::vec2 point) const;
 
     Phase phase_ = Phase::Idle;
     MoveItemArg move_;
@@ -153,6 +182,10 @@ private:
     std::string waitingFor_;
     double sinceProgress_ = 0.0;
     const LevelCtrlView* lastLevel_ = nullptr;
+    int levelSerial_ = 0;      // grows with every level view built
+    int beginSeenFor_ = -1;    // the level whose begin window was looked at
+    int boosterAskedFor_ = -1;  // the level whose booster was asked for
     AutoPlayFrame lastFrame_ = AutoPlayFrame::Busy;
     UnregisterList handles_;
+    AutoPointerSink sink_;
 };

@@ -17,6 +17,10 @@
 #include "engine/store/Store.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UIComponents.h"
+#include "game/ads/ADMgr.h"
+#include "game/ads/AdManager.h"
+#include "game/ads/FailingAdProvider.h"
+#include "game/ads/NeverReadyAdProvider.h"
 #include "game/core/App.h"
 #include "game/level/TambleroxArchitecture.h"
 #include "game/progress/CrashCallBack.h"
@@ -30,12 +34,22 @@
 #include "game/scene/LoadMgr.h"
 #include "game/scene/SceneComponents.h"
 #include "game/scene/ShowEffectComponent.h"
+#include "game/ui/AdvertisementWindow.h"
+#include "game/ui/BeginWindow.h"
+#include "game/ui/BuyPropWindow.h"
 #include "game/ui/GameStateMgr.h"
+#include "game/ui/LocalAdProvider.h"
 #include "game/ui/MainWindow.h"
 #include "game/ui/MainWindowSceneHooks.h"
+#include "game/ui/RateStarWindow.h"
+#include "game/ui/RateWindow.h"
+#include "game/ui/RewardWindow.h"
+#include "game/ui/SkinWindow.h"
 #include "game/ui/TopWindow.h"
+#include "game/ui/VeskMsgTipWindow.h"
 #include "game/ui/WindowComponents.h"
 #include "game/ui/WindowMgr.h"
+#include "game/util/ToolMgr.h"
 
 namespace {
 
@@ -52,6 +66,19 @@ private:
 
 }  // namespace
 
+std::string GameBoot::MissingAssetsMessage(const std::filesystem::path& root) {
+    std::error_code error;
+    const std::filesystem::path table = root / "refdata" / "levelconfig.txt";
+    if (std::filesystem::is_regular_file(table, error)) return {};
+    std::string what = "has no refdata/levelconfig.txt";
+    if (!std::filesystem::is_directory(root, error))
+        what = "does not exist";
+    else if (std::filesystem::is_empty(root, error))
+        what = "is empty";
+    return "no game assets: the folder " + root.string() + " " + what +
+           "; point at the assets folder with --assets DIR or the TBX_ASSETS environment variable";
+}
+
 void GameBoot::RegisterComponents() {
     eng::RegisterPhysicsComponents();
     eng::RegisterInputComponents();
@@ -62,6 +89,14 @@ void GameBoot::RegisterComponents() {
     RegisterWindowComponents();
     RegisterWindow<MainWindow>();
     RegisterWindow<TopWindow>();
+    RegisterWindow<BeginWindow>();
+    RegisterWindow<RewardWindow>();
+    RegisterWindow<BuyPropWindow>();
+    RegisterWindow<SkinWindow>();
+    RegisterWindow<RateWindow>();
+    RegisterWindow<RateStarWindow>();
+    RegisterWindow<VeskMsgTipWindow>();
+    RegisterWindow<AdvertisementWindow>();
     RegisterSceneComponents();
 }
 
@@ -81,6 +116,11 @@ void GameBoot::InstallSeams() {
         if (!component) component = &effect.AddComponent<ShowEffectComponent>();
         component->ShowEffectMoveing();
     };
+    // The desktop has no native rating prompt: the game's own five-star card answers instead.
+    ToolMgr::SetRatePrompt(RateStarWindow::Prompt());
+    ADMgr::Instance().SetTipPresenter([](std::string_view key) {
+        if (VeskMsgTipWindow* tip = VeskMsgTipWindow::Instance()) tip->ShowTip(key);
+    });
     LevelSceneHooks& scene = LevelSceneHooks::Instance();
     scene.showStartEffect = [](glm::vec3 startPos, int needCount) {
         LoadMgr::Instance().ShowStartEffect(startPos, needCount);
@@ -114,7 +154,25 @@ GameBoot::GameBoot(eng::AppLoop& loop, const GameBootDesc& desc) : loop_(loop) {
     InstallTambleroxArchitecture();
     if (desc.localAnalytics) InstallLocalAnalytics();
     InstallSeams();
+    StartAds(desc.ads);
+    hooks_.push_back(VeskGames::AdManager::Attach(loop));
     BuildStartScene();
+}
+
+void GameBoot::StartAds(VeskGames::AdProviderKind kind) {
+    std::unique_ptr<VeskGames::IAdProvider> provider;
+    switch (kind) {
+        case VeskGames::AdProviderKind::Local:
+            provider = std::make_unique<LocalAdProvider>();
+            break;
+        case VeskGames::AdProviderKind::None:
+            provider = std::make_unique<VeskGames::NeverReadyAdProvider>();
+            break;
+        case VeskGames::AdProviderKind::Fail:
+            provider = std::make_unique<VeskGames::FailingAdProvider>();
+            break;
+    }
+    VeskGames::AdManager::Instance().Start(std::move(provider));
 }
 
 GameBoot::~GameBoot() {
@@ -129,6 +187,8 @@ void GameBoot::Shutdown(ContainerAtShutdown container) {
     for (auto id : hooks_) loop_.Unhook(id);
     hooks_.clear();
     crashCallBack_.reset();
+    VeskGames::AdManager::Instance().Stop();
+    ADMgr::Instance().SetTipPresenter(nullptr);
     // The level views hold scene objects and listeners on the container: they go before both.
     LoadMgr::Instance().ResetForTests();
     eng::Scene::Active().Clear();

@@ -5,10 +5,13 @@
 // tests boot and end the same way. Main thread only.
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/AppLoop.h"
+#include "game/ads/IAdProvider.h"
 
 namespace eng {
 class Scene;
@@ -26,10 +29,16 @@ struct GameBootDesc {
     bool installCrashCatcher = true;
     // Player analytics to analytics.jsonl in the data folder; tests install their own service.
     bool localAnalytics = true;
+    // Who shows rewarded advertisements: the local sponsor card, none ever ready, or one that
+    // fails to show (`--ads local|none|fail`).
+    VeskGames::AdProviderKind ads = VeskGames::AdProviderKind::Local;
 
     // The game booted inside another program (tests, the console's scene, benchmarks): that
-    // program answers crashes and installs its own analytics service, if any.
-    static GameBootDesc Embedded() { return {.installCrashCatcher = false, .localAnalytics = false}; }
+    // program answers crashes and installs its own analytics service, if any; no advertisement is
+    // ever ready unless it asks for a provider.
+    static GameBootDesc Embedded(VeskGames::AdProviderKind ads = VeskGames::AdProviderKind::None) {
+        return {.installCrashCatcher = false, .localAnalytics = false, .ads = ads};
+    }
 };
 
 class GameBoot {
@@ -41,6 +50,11 @@ public:
     // Registers every component type the game's templates name (engine modules, windows, scene
     // views). Safe to call more than once.
     static void RegisterComponents();
+
+    // Why the game cannot start from the asset folder `root` (it or its level table is missing, or
+    // it is empty): one line naming the folder searched and how to point at the right one
+    // (--assets, TBX_ASSETS); "" when the folder holds the game's assets.
+    static std::string MissingAssetsMessage(const std::filesystem::path& root);
 
     // Hooks the scene, physics, event system, tweens, audio and store into `loop`, installs the
     // services and the seams, and builds the start scene in Scene::Active(). The loop must
@@ -64,6 +78,7 @@ public:
 private:
     void BuildStartScene();
     static void InstallSeams();
+    static void StartAds(VeskGames::AdProviderKind kind);
 
     eng::AppLoop& loop_;
     std::vector<eng::AppLoop::HookId> hooks_;

@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "game/core/BattleMgr.h"
 #include "game/core/CoDelegator.h"
+#include "game/level/LevelRowCheck.h"
 #include "game/progress/LocalSave.h"
 #include "game/scene/LoadMgr.h"
 #include "game/tables/RefDataMgr.h"
@@ -56,6 +57,9 @@ void Launch::InitClient() {
 
 void Launch::FinishStartUp() {
     RefDataMgr::Instance().InitBasic();
+    // The checks `tamblerox-sim check` runs over the level rows: a refused row is named once here
+    // and never played.
+    LevelRowCheck::LogRefusedRows();
     InitLogic();
     ready_ = true;
 }
@@ -74,8 +78,6 @@ void Launch::InitLogic() {
     // The tutorial manager has nothing to prepare: the first level's guide is driven by the rules
     // system's guide and the guide window, both reached through the main state below.
     GameStateMgr::Instance().SwitchState(GameState::Main);
-    // From level 2 on the main state waits for the begin window; until it ships, start the level.
-    LoadMgr::Instance().StartWithoutBeginWindow();
 }
 
 void Launch::Update(float /*dt*/) {

@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
+#include "game/ads/ADMgr.h"
 #include "game/core/BattleMgr.h"
 #include "game/core/CoDelegator.h"
 #include "game/core/CommandArgs.h"
@@ -32,6 +33,8 @@
 #include "game/tables/RefItemPrefabConfig.h"
 #include "game/tables/RefLevelConfig.h"
 #include "game/ui/MainWindow.h"
+#include "game/ui/RateWindow.h"
+#include "game/ui/RewardWindow.h"
 #include "game/ui/WindowMgr.h"
 #include "game/util/ObjectPool.h"
 
@@ -44,35 +47,29 @@ MainWindow* HUD() {
     return MainWindow::Instance();
 }
 
-// The reward window is opened by its class name. Until its template ships, a press takes the
-// window's plain collect: the drawer would otherwise keep its reward, and the layers behind it,
-// for the rest of the level.
+// The reward window shows what the pressed drawer pays: the currency the rules drew for special
+// drawers, or the drawer's own prop.
 void OpenRewardWindow(const std::shared_ptr<BoxInfo>& box, bool isCurrency) {
-    WindowMgr& windows = WindowMgr::Instance();
-    if (windows.GetWindow("RewardWindow")) {
-        windows.OpenWindow("RewardWindow");
-        return;
-    }
-    eng::Log::Info("[LevelCtrlView]:no reward window; the reward is collected at once");
-    App& app = App::Instance();
-    LevelDesignData& design = app.GetModel<LevelDesignData>();
-    if (!isCurrency) {
-        if (const auto it = design.propCountDic.find(box->propState()); it != design.propCountDic.end())
-            it->second->SetValue(it->second->Value() + LevelDesignData::RewardGetProp);
-    } else if (design.specialCurrency == CurrencyType::Gold) {
-        app.SendCommand<Command_GetGold>(GoldGetInfo{LevelDesignData::RewardGetGold});
-    } else {
-        app.SendCommand<Command_GetStar>(StarGetInfo{LevelDesignData::RewardGetStar});
-    }
-    design.specialBoxInfo = nullptr;
-    app.SendCommand<Command_SpecialItem>(box);
+    RewardWindow* window = RewardWindow::Instance();
+    if (!window) return;
+    if (isCurrency)
+        window->OpenThis(App::Instance().GetModel<LevelDesignData>().specialCurrency, box);
+    else
+        window->OpenThis(box->propState(), box);
 }
 
-// No rewarded-advertisement SDK is wired into this build, so every request meets the not-ready
-// answer: the tip is shown (logged while its window is missing) and the reward is never given.
-void RequestRewardAd(std::string_view placement) {
-    eng::Log::Warning("[ADMgr]:Please wait, AD not ready (" + std::string(placement) + ")");
-    WindowMgr::Instance().OpenWindow("VeskMsgTipWindow");
+// The advertisement for a locked drawer unlocks it, unless the level it belongs to has gone by the
+// time the reward arrives.
+void RequestUnlockAd(const std::shared_ptr<BoxInfo>& box) {
+    std::weak_ptr<BoxInfo> target = box;
+    ADMgr::Instance().ShowRewardAD("UnLockDrawer", [target] {
+        const std::shared_ptr<BoxInfo> unlocked = target.lock();
+        if (!unlocked) return;
+        App& app = App::Instance();
+        const auto& boxes = app.GetModel<LevelInfoData>().BoxInfoList;
+        if (std::find(boxes.begin(), boxes.end(), unlocked) == boxes.end()) return;
+        app.SendCommand<Command_UnlockBoxInfo>(UnlockBoxInfo{unlocked});
+    });
 }
 
 }  // namespace
@@ -378,6 +375,12 @@ void LevelCtrlView::DropHeldItem() {
 void LevelCtrlView::PressDrawerObject() {
     if (!touchBoxInfo) return;
     std::shared_ptr<BoxInfo> box = touchBoxInfo;
+    // A reward taken while the scene still catches up would start its show over another one.
+    const bool busy = data->MagicState == LevelState::ShowMagic;
+    if ((touchTag == "Coin" || touchTag == "Star" || touchTag == "Prop") && busy) {
+        touchBoxInfo.reset();
+        return;
+    }
     if (touchTag == "Coin" || touchTag == "Star") {
         if (isSpecialShow || !box->isShowSpecial) return;
         OpenRewardWindow(box, true);
@@ -387,7 +390,7 @@ void LevelCtrlView::PressDrawerObject() {
     } else if (touchTag == "Lock") {
         // A drawer the rules have unlocked stays shut behind its lock until its opening show;
         // an advertisement would buy nothing then.
-        if (box->IsLocked()) RequestRewardAd("UnLockDrawer");
+        if (box->IsLocked()) RequestUnlockAd(box);
     }
     touchBoxInfo.reset();
 }
@@ -716,7 +719,8 @@ eng::Routine LevelCtrlView::CheckLevelState() {
     if (data->State.Value() != LevelState::End) co_return;
     co_await eng::WaitSeconds(0.5);
     const auto& row = data->Config;
-    if (row && row->Level == 2) WindowMgr::Instance().OpenWindow("RateWindow");
+    if (row && row->Level == 2)
+        if (RateWindow* rate = RateWindow::Instance()) rate->OpenThis();
     co_await eng::WaitSeconds(1.2);
     for (const auto& view : itemComponentList) view->ClearData();
     itemComponentList.clear();

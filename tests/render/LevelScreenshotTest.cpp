@@ -7,15 +7,15 @@
 #include <filesystem>
 #include <optional>
 
-#include "e2e/GameSession.h"
-#include "engine/platform/Platform.h"
-#include "engine/render/Texture.h"
+#include "GameScreenshot.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
 #include "game/scene/BoxCtrlView.h"
 #include "game/scene/ItemCtrlView.h"
 #include "game/tables/RefDataMgr.h"
 #include "game/tables/RefLevelConfig.h"
+#include "game/tables/RefSkinConfig.h"
+#include "game/scene/FloorCtrlView.h"
 
 namespace {
 
@@ -44,48 +44,11 @@ int FirstLockedLevel() {
     return first;
 }
 
-// Mean absolute colour difference over a square of half-size r around a screen point.
-double Difference(const eng::Texture& a, const eng::Texture& b, glm::vec2 at, int r = 4) {
-    double sum = 0;
-    int n = 0;
-    for (int dy = -r; dy <= r; ++dy)
-        for (int dx = -r; dx <= r; ++dx) {
-            const int x = static_cast<int>(at.x) + dx;
-            const int y = a.Height() - 1 - (static_cast<int>(at.y) + dy);
-            if (x < 0 || y < 0 || x >= a.Width() || y >= a.Height()) continue;
-            const glm::ivec4 p = glm::ivec4(a.Pixel(x, y)), q = glm::ivec4(b.Pixel(x, y));
-            sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
-            ++n;
-        }
-    return n ? sum / n : 0.0;
-}
-
 }  // namespace
 
-class LevelScreenshotTest : public GameSession {
+class LevelScreenshotTest : public tbxtest::GameScreenshot {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        eng::PlatformDesc desc;
-        desc.window.size = kSize;
-        desc.window.vsync = false;
-        std::string error;
-        platform_ = eng::Platform::Create(desc, &error);
-        if (!platform_) GTEST_SKIP() << "no offscreen GL: " << error;
-        platform_->SetAfterDraw(
-            [this](const eng::RenderStats&) { shot_ = platform_->Screenshot(); });
-    }
-    void TearDown() override {
-        GameSession::TearDown();
-        platform_.reset();
-    }
-
-    eng::Texture Picture() {
-        shot_.reset();
-        platform_->Draw(eng::Scene::Active());
-        EXPECT_TRUE(shot_);
-        return shot_ ? *shot_ : eng::Texture();
-    }
+    void SetUp() override { OpenWindow(kSize); }
 
     // Plays into `level`, pictures it, and checks every front item shows where the model has it.
     void CheckLevel(int level, const std::string& name) {
@@ -116,7 +79,7 @@ protected:
         const eng::Texture without = Picture();
         int shown = 0;
         for (auto& [view, at] : front) {
-            if (Difference(with, without, at) > 20.0)
+            if (tbxtest::Difference(with, without, at) > 20.0)
                 ++shown;
             else
                 ADD_FAILURE() << "item " << view->ItemID << " at " << view->itemPosInfo.ToString()
@@ -125,9 +88,6 @@ protected:
         }
         EXPECT_EQ(shown, static_cast<int>(front.size())) << "picture: " << file;
     }
-
-    std::unique_ptr<eng::Platform> platform_;
-    std::optional<eng::Texture> shot_;
 };
 
 TEST_F(LevelScreenshotTest, FirstLevelShowsEveryFrontItem) {
@@ -183,8 +143,44 @@ TEST_F(LevelScreenshotTest, ALockedDrawerShowsItsCounterOnItsFront) {
         const eng::Texture without = Picture();
         panel->SetActive(true);
         text->SetText(count);
-        EXPECT_GT(Difference(with, without, at, 6), 40.0) << "no badge at (" << at.x << ", " << at.y << ")";
-        EXPECT_GT(Difference(with, blank, at, 6), 10.0) << "no number at (" << at.x << ", " << at.y << ")";
+        EXPECT_GT(tbxtest::Difference(with, without, at, 6), 40.0) << "no badge at (" << at.x << ", " << at.y << ")";
+        EXPECT_GT(tbxtest::Difference(with, blank, at, 6), 10.0) << "no number at (" << at.x << ", " << at.y << ")";
     }
     EXPECT_GT(locked, 0);
+}
+
+// Level 10 in every theme: choosing a theme dresses the level at once, and each theme looks
+// unlike every other where the floor, the wall and a drawer's front are.
+TEST_F(LevelScreenshotTest, LevelTenInEachTheme) {
+    Boot(10);
+    ASSERT_TRUE(RunUntil([&] { return Playable(); }, 15.0f));
+    Seconds(1.0f);
+    eng::Camera* camera = eng::Camera::Main();
+    ASSERT_TRUE(camera);
+    const eng::GameObject* floor = LoadMgr::Instance().floorCtrlView()->gameObject();
+    const eng::GameObject* wall = floor ? floor->Find("Wall") : nullptr;
+    const eng::GameObject* drawer = View().boxComponents.at(0)->gameObject();
+    ASSERT_TRUE(floor && wall && drawer);
+    auto screen = [&](glm::vec3 world) { return glm::vec2(camera->WorldToScreenPoint(world)); };
+    // The floor in front of the cabinet, the wall above it, and the left side of a drawer's box.
+    const std::vector<glm::vec2> spots = {
+        screen(floor->transform().Position() + glm::vec3(0.0f, 0.0f, -3.5f)),
+        screen(wall->transform().Position() + glm::vec3(-2.0f, 2.0f, 0.0f)),
+        screen(drawer->transform().TransformPoint({-0.9f, -0.3f, 0.0f}))};
+    std::vector<eng::Texture> pictures;
+    const int themes = static_cast<int>(RefSkinConfig::cacheMap.Count());
+    ASSERT_GE(themes, 2);
+    for (int theme = 0; theme < themes; ++theme) {
+        Progress().ThemeID.SetValue(theme);
+        pictures.push_back(Picture());
+        tbxtest::Keep(pictures.back(), "level10_theme" + std::to_string(theme + 1));
+    }
+    for (int a = 0; a < themes; ++a)
+        for (int b = a + 1; b < themes; ++b) {
+            double most = 0.0;
+            for (const glm::vec2& at : spots)
+                most = std::max(most, tbxtest::Difference(pictures[static_cast<std::size_t>(a)],
+                                                 pictures[static_cast<std::size_t>(b)], at, 6));
+            EXPECT_GT(most, 15.0) << "themes " << a + 1 << " and " << b + 1 << " look alike";
+        }
 }

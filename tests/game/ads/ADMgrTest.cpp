@@ -12,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "game/ads/ADMgr.h"
+#include "game/ads/ConsoleAnalyticsService.h"
 #include "game/ads/JsonlAnalyticsService.h"
 #include "game/ads/SDKBundle.h"
 
@@ -76,6 +77,23 @@ TEST(JsonlAnalyticsServiceTest, LineCarriesUtcTimeEventAndLaunchCount) {
     EXPECT_EQ(line.find('\n'), std::string::npos);
 }
 
+TEST(ConsoleAnalyticsServiceTest, PrintsTheFileSinksLineAfterItsTag) {
+    VeskGames::ConsoleAnalyticsService service;
+    service.SetLaunchCountProvider([] { return 4; });
+    ::testing::internal::CaptureStdout();
+    service.DesignEvent("GameSuccess:1:0");
+    service.DesignEvent("OnGameStarted:2");
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string tag = "analytics ";
+    const auto firstEnd = out.find('\n');
+    ASSERT_NE(firstEnd, std::string::npos) << out;
+    ASSERT_EQ(out.compare(0, tag.size(), tag), 0) << out;
+    const auto json = nlohmann::json::parse(out.substr(tag.size(), firstEnd - tag.size()));
+    EXPECT_EQ(json.at("event"), "GameSuccess:1:0");
+    EXPECT_EQ(json.at("launch"), 4);
+    EXPECT_NE(out.find("analytics {", firstEnd), std::string::npos) << "one line per event: " << out;
+}
+
 TEST(JsonlAnalyticsServiceTest, AppendsOneFlushedLinePerEvent) {
     const auto dir = std::filesystem::temp_directory_path() / "tbx_analytics_test";
     std::filesystem::remove_all(dir);
@@ -85,15 +103,18 @@ TEST(JsonlAnalyticsServiceTest, AppendsOneFlushedLinePerEvent) {
     service.DesignEvent("OnGameStarted:1");
     launches = 3;
     service.DesignEvent("GameSuccess:1:0");
+    service.AttributionEvent("ad_Reward_Count_1");
     // Read while the service is alive: each line must already be on disk.
     std::ifstream in(dir / "sub" / "analytics.jsonl");
     std::vector<nlohmann::json> lines;
     for (std::string text; std::getline(in, text);) lines.push_back(nlohmann::json::parse(text));
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].at("event"), "OnGameStarted:1");
     EXPECT_EQ(lines[0].at("launch"), 2);
     EXPECT_EQ(lines[1].at("event"), "GameSuccess:1:0");
     EXPECT_EQ(lines[1].at("launch"), 3);
+    EXPECT_EQ(lines[2].at("attribution"), "ad_Reward_Count_1");
+    EXPECT_FALSE(lines[2].contains("event")) << "an attribution event is not a design event";
     std::filesystem::remove_all(dir);
 }
 

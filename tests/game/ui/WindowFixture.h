@@ -78,6 +78,8 @@ class AnimWindow final : public window_test::RecordingWindow<AnimWindow> {};
 class SlideWindow final : public window_test::RecordingWindow<SlideWindow> {};
 class TipsWindow final : public window_test::RecordingWindow<TipsWindow> {};
 class SystemWindow final : public window_test::RecordingWindow<SystemWindow> {};
+// Built from the shared UI kit (assets/ui/Prefab/Kit), as the game's windows are.
+class KitWindow final : public window_test::RecordingWindow<KitWindow> {};
 
 // Binds a control whose path is not in its template, and one that is.
 class BrokenPathWindow final : public BaseWindowWrapper<BrokenPathWindow> {
@@ -109,6 +111,7 @@ inline void RegisterTestWindows() {
     RegisterWindow<SlideWindow>();
     RegisterWindow<TipsWindow>();
     RegisterWindow<SystemWindow>();
+    RegisterWindow<KitWindow>();
     RegisterWindow<BrokenPathWindow>();
 }
 
