@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/render/UIDrawSource.h"
 #include "engine/scene/Scene.h"
+#include "engine/store/Store.h"
 #include "game/scene/GameBoot.h"
 
 namespace {
@@ -178,7 +180,8 @@ int main(int argc, char** argv) {
     } else {
         eng::RunMainLoop(loop);
     }
-    // The game's own shutdown clears the scene while the renderer it draws with still exists.
+    // The game's own shutdown saves the store and clears the scene while the renderer it draws
+    // with still exists.
     if (game) {
         game->Shutdown();
         game.reset();
@@ -187,6 +190,10 @@ int main(int argc, char** argv) {
         scene.Clear();
     }
     eng::AudioSystem::Main().Close();
-    platform.reset();
-    return exitCode;
+    // Everything is saved: the process ends here. Tearing down the GL context, the window and the
+    // driver's threads one by one (some 50 ms on llvmpipe) would keep nothing the exit does not.
+    if (eng::Store::HasMain()) eng::Store::Main().Save();
+    eng::Log::CloseFile();
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
 }

@@ -4,6 +4,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
+
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/WebPage.h"
@@ -29,7 +31,12 @@ std::unique_ptr<Platform> Platform::Create(const PlatformDesc& desc, std::string
         if (error) *error = why;
         return nullptr;
     }
-    auto gl = gl::GlRenderer::Create(&why);
+    std::optional<RenderTier> tier = desc.renderTier;
+    if (const char* env = std::getenv("TBX_RENDER_TIER"); !tier && env && *env) {
+        tier = RenderQuality::ParseTier(env);
+        if (!tier) Log::Warning(std::string("Platform: TBX_RENDER_TIER=") + env + " is neither gpu nor software; ignored");
+    }
+    auto gl = gl::GlRenderer::Create(&why, tier);
     if (!gl) {
         if (error) *error = why;
         return nullptr;

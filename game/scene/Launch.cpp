@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "game/core/BattleMgr.h"
 #include "game/core/CoDelegator.h"
@@ -51,11 +52,19 @@ void Launch::InitClient() {
     if (started_) return;
     started_ = true;
     GameStateMgr::Instance().SwitchState(GameState::Loading);
+    // The rest waits for the next frame: the loading window is drawn and presented first, before
+    // the tables load and level 1 is built and drawn (which on a software rasterizer compiles
+    // every shader variant the level needs).
+    startFrame_ = eng::Time::FrameCount();
+}
+
+void Launch::FinishStartUp() {
     RefDataMgr::Instance().InitBasic();
     // The checks `tamblerox-sim check` runs over the level rows: a refused row is named once here
     // and never played.
     LevelRowCheck::LogRefusedRows();
     InitLogic();
+    ready_ = true;
 }
 
 void Launch::InitLogic() {
@@ -79,6 +88,10 @@ void Launch::InitLogic() {
 
 void Launch::Update(float /*dt*/) {
     if (!started_) return;
+    if (!ready_) {
+        if (eng::Time::FrameCount() <= startFrame_) return;
+        FinishStartUp();
+    }
     if (eng::Input::GetBackDown()) SettingsWindow::OnBack();
     BattleMgr::Instance().OnUpdate();
 }

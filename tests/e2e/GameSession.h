@@ -36,7 +36,7 @@ class GameSession : public ::testing::Test {
 protected:
     static constexpr float kStep = 0.01f;
 
-    // Boots the game with `level` as the saved current level and runs the start-up frame. No
+    // Boots the game with `level` as the saved current level and runs the start-up frames. No
     // advertisement is ever ready unless `ads` names another provider. With `storeFile` the
     // player's data lives in that file (Restart reopens it), else in memory.
     void Boot(int level = 1, VeskGames::AdProviderKind ads = VeskGames::AdProviderKind::None,
@@ -80,7 +80,7 @@ private:
         desc.maxDeltaTime = 0.1f;
         loop_ = std::make_unique<eng::AppLoop>(desc);
         boot_ = std::make_unique<GameBoot>(*loop_, GameBootDesc::Embedded(ads_));
-        Frame();
+        Frames(GameBoot::kStartUpFrames);
     }
 
 protected:
