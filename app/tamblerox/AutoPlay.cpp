@@ -10,6 +10,7 @@
 #include "AppOptions.h"
 #include "game/level/sim/LevelBot.h"
 #include "game/scene/AutoPlayer.h"
+#include "game/scene/GameBoot.h"
 #include "game/scene/Monkey.h"
 
 namespace {
@@ -29,8 +30,9 @@ nlohmann::json BucketJson(const AutoPlayFrameTimes::Bucket& b) {
 
 AutoPlayRun::AutoPlayRun(eng::AppLoop& loop, const AppOptions& options)
     : loop_(loop), options_(options), budget_(kFramesPerLevelBudget * options.autoplay) {
-    // The first frame runs the start-up (Launch), before the player exists.
-    loop_.RunFrame(kFrameStep);
+    // The start-up frames (Launch) run before the player exists.
+    for (int i = 0; i < GameBoot::kStartUpFrames; ++i) loop_.RunFrame(kFrameStep);
+    frames_ = GameBoot::kStartUpFrames;
     player_ = std::make_unique<AutoPlayer>();
 }
 
@@ -128,12 +130,12 @@ int AutoPlayRun::Finish() {
 }
 
 int RunMonkey(eng::AppLoop& loop, const AppOptions& options) {
-    loop.RunFrame(kFrameStep);
+    for (int i = 0; i < GameBoot::kStartUpFrames; ++i) loop.RunFrame(kFrameStep);
     MonkeyOptions monkeyOptions;
     monkeyOptions.touches = options.monkey;
     monkeyOptions.seed = options.seed.value_or(1);
     Monkey monkey(loop, monkeyOptions);
-    long long frames = 1;
+    long long frames = GameBoot::kStartUpFrames;
     while (!monkey.Done() && !loop.IsQuitRequested()) {
         loop.RunFrame(kFrameStep);
         monkey.Tick();

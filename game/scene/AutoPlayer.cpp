@@ -35,6 +35,7 @@
 #include "game/ui/MainWindow.h"
 #include "game/ui/RateWindow.h"
 #include "game/ui/RewardWindow.h"
+#include "game/ui/SettingsWindow.h"
 #include "game/ui/SkinWindow.h"
 #include "game/ui/UIRootTwoD.h"
 #include "game/ui/WindowMgr.h"
@@ -544,6 +545,12 @@ bool AutoPlayer::AnswerWindows() {
     if (AdvertisementWindow* ad = AdvertisementWindow::Instance(); ad && ad->IsShowing()) {
         if (ad->LeftSeconds() <= 0.0f) TapControl(ad->btnClose.Get());
         settle("the advertisement to end");
+        return true;
+    }
+    // The settings window (a stray tap on the gear, the focus lost) closes by its close button.
+    if (windows.IsOpen("SettingsWindow")) {
+        if (SettingsWindow* settings = SettingsWindow::Instance()) TapControl(settings->btnClose.Get());
+        settle("the settings window to close");
         return true;
     }
     if (windows.IsOpen("SkinWindow")) {

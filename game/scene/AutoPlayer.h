@@ -169,7 +169,8 @@ private:
     void WatchForStall();
     void StartNextMove();
     void AnswerDeadEnd();
-    // Answers the windows a player meets around a level (begin, reward, buy-prop, skin, rate);
+    // Answers the windows a player meets around a level (begin, reward, buy-prop, skin, rate,
+    // settings);
     // true while one of them holds the level.
     bool AnswerWindows();
     void TapControl(const eng::Component* control);

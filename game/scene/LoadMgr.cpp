@@ -33,6 +33,7 @@
 #include "game/ui/MainWindow.h"
 #include "game/ui/WindowMgr.h"
 #include "game/util/ObjectPool.h"
+#include "game/util/SoundMgr.h"
 
 namespace {
 
@@ -241,7 +242,8 @@ void LoadMgr::FlyIntoJar(const glm::vec3& startPos, int needCount, CurrencyType 
         sequence.AppendInterval(0.1f * static_cast<float>(i));
         sequence.Append(eng::Tweens::Scale(t, 1.0f, 0.0f));
         sequence.Append(eng::Tweens::Path(t, {startPos, end}, flyTime, 10));
-        sequence.AppendCallback([bodyRef] {
+        sequence.AppendCallback([bodyRef, currency] {
+            SoundMgr::Instance().PlaySound(currency == CurrencyType::Star ? "star" : "coin");
             if (eng::RigidBody* b = bodyRef.Get()) {
                 b->SetKinematic(false);
                 b->SetVelocity(glm::vec3(0.0f, -1.0f, 0.0f));

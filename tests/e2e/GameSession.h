@@ -36,7 +36,7 @@ class GameSession : public ::testing::Test {
 protected:
     static constexpr float kStep = 0.01f;
 
-    // Boots the game with `level` as the saved current level and runs the start-up frame. No
+    // Boots the game with `level` as the saved current level and runs the start-up frames. No
     // advertisement is ever ready unless `ads` names another provider. With `storeFile` the
     // player's data lives in that file (Restart reopens it), else in memory.
     void Boot(int level = 1, VeskGames::AdProviderKind ads = VeskGames::AdProviderKind::None,
@@ -50,14 +50,25 @@ protected:
         BootLoop();
     }
 
-    // Quits the game as a player does and starts it again on the same store file.
+    // Boots the game on `store` (the player's saved data, in memory) and runs the start-up frame.
+    void BootWith(std::unique_ptr<eng::Store> store,
+                  VeskGames::AdProviderKind ads = VeskGames::AdProviderKind::None) {
+        storeFile_.clear();
+        ads_ = ads;
+        previousStore_ = eng::Store::SetMain(std::move(store));
+        BootLoop();
+    }
+
+    // Quits the game as a player does and starts it again on the same saved data: the store
+    // file reopened, or the same store in memory (the quit flushes it as on a phone).
     void Restart() {
-        ASSERT_FALSE(storeFile_.empty()) << "Restart needs a game booted on a store file";
         boot_->Shutdown();
         boot_.reset();
         loop_.reset();
-        eng::Store::SetMain(nullptr);  // closes the file, committing what is pending
-        eng::Store::SetMain(eng::Store::OpenFile(storeFile_));
+        if (!storeFile_.empty()) {
+            eng::Store::SetMain(nullptr);  // closes the file, committing what is pending
+            eng::Store::SetMain(eng::Store::OpenFile(storeFile_));
+        }
         BootLoop();
     }
 
@@ -69,7 +80,7 @@ private:
         desc.maxDeltaTime = 0.1f;
         loop_ = std::make_unique<eng::AppLoop>(desc);
         boot_ = std::make_unique<GameBoot>(*loop_, GameBootDesc::Embedded(ads_));
-        Frame();
+        Frames(GameBoot::kStartUpFrames);
     }
 
 protected:
