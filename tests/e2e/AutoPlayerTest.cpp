@@ -301,14 +301,18 @@ TEST_F(AutoPlayerTest, StartsFromTheBeginWindowWithItsBoosterAndBuysAShuffleAtAD
         }
         return done();
     };
-    ASSERT_TRUE(play([&] { return Level().State.Value() == LevelState::Play &&
-                                  Level().MagicState == LevelState::Play; },
-                     20.0f))
+    ASSERT_TRUE(play([&] { return Level().State.Value() == LevelState::ShowMagic; }, 20.0f))
         << "never started from the begin window";
     EXPECT_EQ(player.Stats().boosters, 1);
     const auto& chosen = App::Instance().GetSystem<LevelSystem>().UseMagicTypeList;
     EXPECT_EQ(chosen, std::vector<MagicType>{MagicType::RemoveGroupItem})
         << "the booster's advertisement was not watched to its end";
+    // The remove-groups show may clear a small board, which then ends (and the next level
+    // starts); either way a level comes to be played.
+    ASSERT_TRUE(play([&] { return Level().State.Value() == LevelState::Play &&
+                                  Level().MagicState == LevelState::Play; },
+                     30.0f))
+        << "no level became playable after the booster's show";
 
     // Every front full after the autoplayer's next move would be the board's doing; a dead end is
     // set up directly instead.
