@@ -63,6 +63,14 @@ std::string Monkey::CheckInvariants() {
             for (std::size_t j = i + 1; j < level->itemComponentList.size(); ++j)
                 if (level->itemComponentList[i]->itemPosInfo == level->itemComponentList[j]->itemPosInfo)
                     return "two item views stand in the slot " + level->itemComponentList[i]->itemPosInfo.ToString();
+        // Every item of the model has its view, or a press could never reach it.
+        for (int b = 0; b < data.BoxCount() && b < static_cast<int>(level->boxComponents.size()); ++b)
+            for (int l = 0; l < data.BoxHierarchy; ++l)
+                for (int c = 0; c < 3; ++c) {
+                    const ItemPosInfo pos(b, c, l);
+                    if (data.GetItemID(pos) > 0 && !level->GetItemComponent(pos))
+                        return "the item at " + pos.ToString() + " has no view";
+                }
         for (const auto& view : level->itemComponentList)
             if (!data.IsValidPos(view->itemPosInfo))
                 return "an item view stands outside the board at " + view->itemPosInfo.ToString() + " (row " +
