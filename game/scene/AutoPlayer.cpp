@@ -29,7 +29,14 @@
 #include "game/scene/ItemViewProxy.h"
 #include "game/scene/LevelCtrlView.h"
 #include "game/scene/LoadMgr.h"
+#include "game/ui/AdvertisementWindow.h"
+#include "game/ui/BeginWindow.h"
+#include "game/ui/BuyPropWindow.h"
 #include "game/ui/MainWindow.h"
+#include "game/ui/RateWindow.h"
+#include "game/ui/RewardWindow.h"
+#include "game/ui/SettingsWindow.h"
+#include "game/ui/SkinWindow.h"
 #include "game/ui/UIRootTwoD.h"
 #include "game/ui/WindowMgr.h"
 
@@ -120,9 +127,8 @@ void AutoPlayer::OnState(LevelState state) {
         ++stats_.levels;
         memory_ = {};
     } else if (state == LevelState::Fail) {
+        // The level is not over yet: the time-out window revives or restarts it.
         ++stats_.timeouts;
-        ++stats_.levels;
-        memory_ = {};
     }
 }
 
@@ -307,6 +313,7 @@ void AutoPlayer::WatchForStall() {
     const LevelCtrlView* level = Level();
     if (level != lastLevel_) {
         lastLevel_ = level;
+        ++levelSerial_;
         lastFrame_ = AutoPlayFrame::LevelChange;
         Progressed();
     } else {
@@ -388,6 +395,9 @@ void AutoPlayer::StartNextMove() {
         return;
     }
     const LevelInfoData& data = App::Instance().GetModel<LevelInfoData>();
+    CountRescueAnswer();
+    if (AnswerWindows()) return;
+    if (AnswerRescueWindow()) return;
     MainWindow* hud = MainWindow::Instance();
     if (hud && hud->IsTipShown()) {
         AnswerDeadEnd();
@@ -422,7 +432,6 @@ void AutoPlayer::StartNextMove() {
     if (const auto reward = RewardScreenPoint()) {
         // A player collects a shown reward first: until then the layers behind it stay back.
         Tap(*reward);
-        ++stats_.rewards;
         waitingFor_ = "the reward to be collected";
         waitFrames_ = kIdleFramesBeforeRetry;
         return;
@@ -440,13 +449,67 @@ void AutoPlayer::StartNextMove() {
     }
 }
 
+namespace {
+
+// The open time-out or fail window, once its opening is over (a player waits for it).
+BaseWindow* OpenRescueWindow() {
+    WindowMgr& windows = WindowMgr::Instance();
+    for (const char* name : {"TimeOutWindow", "FailWindow"})
+        if (windows.IsOpen(name))
+            if (BaseWindow* window = windows.GetWindow(name); window && window->hasOpen)
+                return window;
+    return nullptr;
+}
+
+}  // namespace
+
+void AutoPlayer::CountRescueAnswer() {
+    if (rescueAnswer_ == RescueAnswer::None || OpenRescueWindow()) return;
+    if (rescueAnswer_ == RescueAnswer::Revive) {
+        ++stats_.revives;
+    } else {
+        ++stats_.restarts;
+        ++stats_.levels;
+        memory_ = {};
+    }
+    rescueAnswer_ = RescueAnswer::None;
+}
+
+bool AutoPlayer::AnswerRescueWindow() {
+    BaseWindow* window = OpenRescueWindow();
+    if (!window) {
+        rescueSeenFrames_ = 0;
+        return false;
+    }
+    waitingFor_ = "an answer to " + window->WindowKey();
+    // Its opening animation first, as a player waits for the buttons to settle.
+    if (++rescueSeenFrames_ < kIdleFramesBeforeRetry) return true;
+    const int gold = App::Instance().GetModel<LevelDesignData>().GoldCount.Value();
+    const bool pay = gold >= LevelDesignData::ReviveNeedGold;
+    TapControl(window->GetControl<eng::Button>(pay ? "Root/BG/btnBuy" : "Root/BG/btnRestart").Get());
+    // Counted once the window has closed; a tap that missed is tried again.
+    rescueAnswer_ = pay ? RescueAnswer::Revive : RescueAnswer::Restart;
+    rescueSeenFrames_ = 0;
+    waitFrames_ = kIdleFramesBeforeRetry;
+    Progressed();
+    return true;
+}
+
 void AutoPlayer::AnswerDeadEnd() {
     MainWindow* hud = MainWindow::Instance();
     const LevelDesignData& progress = App::Instance().GetModel<LevelDesignData>();
-    ++stats_.deadEnds;
     waitingFor_ = "the dead-end tip to go";
-    // With a shuffle in stock the sort-all button stays clickable above the tip; otherwise the
-    // tip's close button gives the level up.
+    // With a shuffle in stock the sort-all button stays clickable above the tip; without one but
+    // with the gold for it, that button opens the shop first; otherwise the tip's close button
+    // gives the level up.
+    const bool canBuy = progress.GoldCount.Value() >= BuyPropWindow::kPrice;
+    if (progress.SortAllCount.Value() <= 0 && canBuy) {
+        waitingFor_ = "the shop to sell a shuffle";
+        TapControl(hud->btnRefresh.Get());
+        waitFrames_ = kIdleFramesBeforeRetry;
+        return;
+    }
+    ++stats_.deadEnds;
     eng::Button* button =
         progress.SortAllCount.Value() > 0 ? hud->btnRefresh.Get() : hud->btnResetClose.Get();
     if (!button) {
@@ -455,4 +518,105 @@ void AutoPlayer::AnswerDeadEnd() {
     }
     if (const auto point = ControlScreenPoint(*button)) Tap(*point);
     waitFrames_ = kIdleFramesBeforeRetry;
+}
+
+MagicType AutoPlayer::BoosterFor(int rowLevel) {
+    if (rowLevel <= 0 || rowLevel % kBoosterEvery != 0) return MagicType::None;
+    constexpr MagicType kTurn[] = {MagicType::RemoveGroupItem, MagicType::AddTime,
+                                   MagicType::DouleStar};
+    return kTurn[(rowLevel / kBoosterEvery - 1) % 3];
+}
+
+void AutoPlayer::TapControl(const eng::Component* control) {
+    if (!control) return;
+    if (const auto point = ControlScreenPoint(*control)) Tap(*point);
+}
+
+bool AutoPlayer::AnswerWindows() {
+    const WindowMgr& windows = WindowMgr::Instance();
+    LevelDesignData& progress = App::Instance().GetModel<LevelDesignData>();
+    const LevelInfoData& data = App::Instance().GetModel<LevelInfoData>();
+    // Windows are answered once their opening has settled, as a player waits for them.
+    auto settle = [this](const char* what) {
+        waitingFor_ = what;
+        waitFrames_ = kIdleFramesBeforeRetry;
+    };
+    // The local advertisement first: it lies over everything and closes only after its countdown.
+    if (AdvertisementWindow* ad = AdvertisementWindow::Instance(); ad && ad->IsShowing()) {
+        if (ad->LeftSeconds() <= 0.0f) TapControl(ad->btnClose.Get());
+        settle("the advertisement to end");
+        return true;
+    }
+    // The settings window (a stray tap on the gear, the focus lost) closes by its close button.
+    if (windows.IsOpen("SettingsWindow")) {
+        if (SettingsWindow* settings = SettingsWindow::Instance()) TapControl(settings->btnClose.Get());
+        settle("the settings window to close");
+        return true;
+    }
+    if (windows.IsOpen("SkinWindow")) {
+        if (SkinWindow* skin = SkinWindow::Instance()) TapControl(skin->btnClose.Get());
+        settle("the skin window to close");
+        return true;
+    }
+    if (windows.IsOpen("RateWindow")) {
+        if (RateWindow* rate = RateWindow::Instance()) TapControl(rate->btnNo.Get());
+        settle("the rate window to close");
+        return true;
+    }
+    if (windows.IsOpen("BuyPropWindow")) {
+        BuyPropWindow* shop = BuyPropWindow::Instance();
+        if (!shop) return false;
+        const auto it = progress.propCountDic.find(shop->propState);
+        const bool want = it != progress.propCountDic.end() && it->second->Value() <= 0;
+        if (want && progress.GoldCount.Value() >= BuyPropWindow::kPrice) {
+            TapControl(shop->btnGold.Get());
+            ++stats_.propsBought;
+        } else {
+            TapControl(shop->btnClose.Get());
+        }
+        settle("the shop to sell or close");
+        return true;
+    }
+    if (windows.IsOpen("RewardWindow")) {
+        if (RewardWindow* reward = RewardWindow::Instance()) {
+            if (reward->isOpen) ++stats_.rewards;
+            TapControl(reward->btnCollect.Get());
+        }
+        settle("the reward window to pay");
+        return true;
+    }
+    if (windows.IsOpen("BeginWindow")) {
+        BeginWindow* begin = BeginWindow::Instance();
+        if (!begin) return false;
+        // The window pauses the level once its opening is over.
+        if (data.State.Value() != LevelState::Pause) {
+            waitingFor_ = "the begin window to open";
+            return true;
+        }
+        // A player looks at the window before pressing (the loading window may still be fading
+        // out above the first one).
+        if (beginSeenFor_ != levelSerial_) {
+            beginSeenFor_ = levelSerial_;
+            settle("a look at the begin window");
+            waitFrames_ = 2 * kIdleFramesBeforeRetry;
+            return true;
+        }
+        const MagicType booster = BoosterFor(data.Config ? data.Config->Level : 0);
+        if (booster != MagicType::None && boosterAskedFor_ != levelSerial_) {
+            boosterAskedFor_ = levelSerial_;
+            ++stats_.boosters;
+            const WindowCtrl<eng::Button>& button = booster == MagicType::RemoveGroupItem
+                                                        ? begin->btnRemove
+                                                        : booster == MagicType::AddTime
+                                                              ? begin->btnAddTime
+                                                              : begin->btnDoubleStar;
+            TapControl(button.Get());
+            settle("the booster's advertisement");
+            return true;
+        }
+        TapControl(begin->btnStart.Get());
+        settle("the level to start");
+        return true;
+    }
+    return false;
 }

@@ -22,6 +22,8 @@
 #include "game/ads/FailingAdProvider.h"
 #include "game/ads/NeverReadyAdProvider.h"
 #include "game/core/App.h"
+#include "game/guide/GuideComponents.h"
+#include "game/guide/TutorialMgr.h"
 #include "game/level/TambleroxArchitecture.h"
 #include "game/progress/CrashCallBack.h"
 #include "game/progress/EngineCrashCatcher.h"
@@ -30,19 +32,32 @@
 #include "game/scene/FloorCtrlView.h"
 #include "game/scene/Launch.h"
 #include "game/util/LangProxy.h"
+#include "game/scene/BoxCtrlView.h"
+#include "game/scene/LevelCtrlView.h"
 #include "game/scene/LevelSceneHooks.h"
 #include "game/scene/LoadMgr.h"
+#include "game/scene/PraisePlacement.h"
 #include "game/scene/SceneComponents.h"
 #include "game/scene/ShowEffectComponent.h"
 #include "game/ui/AdvertisementWindow.h"
+#include "game/ui/BeginWindow.h"
+#include "game/ui/BuyPropWindow.h"
+#include "game/ui/FailWindow.h"
 #include "game/ui/GameStateMgr.h"
 #include "game/ui/LocalAdProvider.h"
 #include "game/ui/MainWindow.h"
 #include "game/ui/MainWindowSceneHooks.h"
+#include "game/ui/RateStarWindow.h"
+#include "game/ui/RateWindow.h"
+#include "game/ui/RewardWindow.h"
+#include "game/ui/SettingsWindow.h"
+#include "game/ui/SkinWindow.h"
+#include "game/ui/TimeOutWindow.h"
 #include "game/ui/TopWindow.h"
 #include "game/ui/VeskMsgTipWindow.h"
 #include "game/ui/WindowComponents.h"
 #include "game/ui/WindowMgr.h"
+#include "game/util/ToolMgr.h"
 
 namespace {
 
@@ -82,8 +97,18 @@ void GameBoot::RegisterComponents() {
     RegisterWindowComponents();
     RegisterWindow<MainWindow>();
     RegisterWindow<TopWindow>();
+    RegisterWindow<BeginWindow>();
+    RegisterWindow<RewardWindow>();
+    RegisterWindow<BuyPropWindow>();
+    RegisterWindow<SkinWindow>();
+    RegisterWindow<RateWindow>();
+    RegisterWindow<RateStarWindow>();
     RegisterWindow<VeskMsgTipWindow>();
     RegisterWindow<AdvertisementWindow>();
+    RegisterWindow<TimeOutWindow>();
+    RegisterWindow<FailWindow>();
+    RegisterWindow<SettingsWindow>();
+    RegisterGuideComponents();
     RegisterSceneComponents();
 }
 
@@ -103,6 +128,8 @@ void GameBoot::InstallSeams() {
         if (!component) component = &effect.AddComponent<ShowEffectComponent>();
         component->ShowEffectMoveing();
     };
+    // The desktop has no native rating prompt: the game's own five-star card answers instead.
+    ToolMgr::SetRatePrompt(RateStarWindow::Prompt());
     ADMgr::Instance().SetTipPresenter([](std::string_view key) {
         if (VeskMsgTipWindow* tip = VeskMsgTipWindow::Instance()) tip->ShowTip(key);
     });
@@ -111,7 +138,32 @@ void GameBoot::InstallSeams() {
         LoadMgr::Instance().ShowStartEffect(startPos, needCount);
     };
     scene.showEffect = [](glm::vec3 screenPos) {
-        if (MainWindow* hud = MainWindow::Instance()) hud->ShowEffect(screenPos);
+        MainWindow* hud = MainWindow::Instance();
+        if (!hud) return;
+        const glm::vec2 screen(eng::Camera::ScreenSize());
+        // The interface scaler fits the 1334-unit reference height to the screen.
+        const float pixelsPerUnit = screen.y / 1334.0f;
+        hud->ShowEffect(PraisePlacement::Place(
+            screenPos, PraisePlacement::Counters(LoadMgr::Instance().levelComponent()), screen,
+            pixelsPerUnit));
+    };
+    // Each caller offers every step of its kind; only the current one advances.
+    scene.specialShown = [] {
+        for (TutorialType step : {TutorialType::Wait_1, TutorialType::Wait_2, TutorialType::Wait_3})
+            TutorialMgr::Instance().NextTutorial(step, true);
+    };
+    scene.specialHidden = [] {
+        for (TutorialType step : {TutorialType::Click_1, TutorialType::Click_2, TutorialType::Click_3})
+            TutorialMgr::Instance().NextTutorial(step, true);
+    };
+    TutorialMgr::Instance().rewardPointOf = [](int boxIndex) -> std::optional<glm::vec3> {
+        LevelCtrlView* level = LoadMgr::Instance().levelComponent();
+        if (!level || boxIndex < 0 || static_cast<std::size_t>(boxIndex) >= level->boxComponents.size())
+            return std::nullopt;
+        eng::GameObject* glint =
+            level->boxComponents[static_cast<std::size_t>(boxIndex)]->TipEffect().gameObject();
+        if (!glint) return std::nullopt;
+        return glint->transform().Position();
     };
 }
 

@@ -1,6 +1,6 @@
 // The level-scene loader. Sections: [furniture and levels] [guide] [jar flights] [star rain]
 // [presenter]. Windows that later issues ship are opened by class name; where a missing window
-// would stall the level (begin, time-out, settlement) the loader takes that window's plain path.
+// would stall the level (settlement) the loader takes that window's plain path.
 #include "game/scene/LoadMgr.h"
 
 #include <algorithm>
@@ -29,9 +29,11 @@
 #include "game/scene/LevelCtrlView.h"
 #include "game/tables/RefLevelConfig.h"
 #include "game/tables/RefLevelPrefabConfig.h"
+#include "game/ui/BeginWindow.h"
 #include "game/ui/MainWindow.h"
 #include "game/ui/WindowMgr.h"
 #include "game/util/ObjectPool.h"
+#include "game/util/SoundMgr.h"
 
 namespace {
 
@@ -161,40 +163,10 @@ std::unique_ptr<LevelCtrlView> LoadMgr::GetView(int level) {
 
 void LoadMgr::OnStateChange(LevelState state) {
     if (state == LevelState::Fail) {
-        if (HasWindow("TimeOutWindow")) {
-            WindowMgr::Instance().OpenWindow("TimeOutWindow");
-        } else {
-            // Without the time-out window the player's only way on is to try the level again.
-            eng::Log::Info("[LoadMgr]:no time-out window; the level starts again");
-            CoDelegator::Start(
-                []() -> eng::Routine {
-                    co_await eng::WaitSeconds(1.0);
-                    App::Instance().SendCommand<Command_ReStartGame>();
-                }(),
-                "RestartWithoutTimeOutWindow", owner_.Lifetime());
-        }
+        WindowMgr::Instance().OpenWindow("TimeOutWindow");
     } else if (state == LevelState::ChooseMagic) {
-        if (HasWindow("BeginWindow"))
-            WindowMgr::Instance().OpenWindow("BeginWindow");
-        else
-            StartWithoutBeginWindow();
+        WindowMgr::Instance().OpenWindow<BeginWindow>();
     }
-}
-
-void LoadMgr::StartWithoutBeginWindow() {
-    if (HasWindow("BeginWindow")) return;
-    // The begin window's start without boosters: the opening show begins a frame later, once the
-    // new level's view is built (ShowLevelInfo follows the state change).
-    CoDelegator::Start(
-        []() -> eng::Routine {
-            co_await eng::NextFrame();
-            App& app = App::Instance();
-            // At start-up the level still waits in Init; after a level change in ChooseMagic.
-            const LevelState state = app.GetModel<LevelInfoData>().State.Value();
-            if (state == LevelState::Init || state == LevelState::ChooseMagic)
-                app.SendCommand<Command_ShowLevel>();
-        }(),
-        "StartWithoutBeginWindow", owner_.Lifetime());
 }
 
 void LoadMgr::OpenSettlement() {
@@ -270,7 +242,8 @@ void LoadMgr::FlyIntoJar(const glm::vec3& startPos, int needCount, CurrencyType 
         sequence.AppendInterval(0.1f * static_cast<float>(i));
         sequence.Append(eng::Tweens::Scale(t, 1.0f, 0.0f));
         sequence.Append(eng::Tweens::Path(t, {startPos, end}, flyTime, 10));
-        sequence.AppendCallback([bodyRef] {
+        sequence.AppendCallback([bodyRef, currency] {
+            SoundMgr::Instance().PlaySound(currency == CurrencyType::Star ? "star" : "coin");
             if (eng::RigidBody* b = bodyRef.Get()) {
                 b->SetKinematic(false);
                 b->SetVelocity(glm::vec3(0.0f, -1.0f, 0.0f));

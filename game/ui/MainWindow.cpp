@@ -19,12 +19,15 @@
 #include "game/progress/LevelDesignData.h"
 #include "game/tables/RefEnum.h"
 #include "game/tables/RefLevelConfig.h"
+#include "game/ui/BuyPropWindow.h"
+#include "game/ui/SkinWindow.h"
 #include "game/ui/TopWindow.h"
 #include "game/ui/UIRootTwoD.h"
 #include "game/ui/WindowMgr.h"
 #include "game/util/ActionTool.h"
 #include "game/util/LocalAssetMgr.h"
 #include "game/util/ObjectPool.h"
+#include "game/util/SoundMgr.h"
 
 namespace {
 
@@ -95,6 +98,7 @@ void MainWindow::InitCtrl() {
     btnResetClose = GetControl<eng::Button>("WindowMask/Tipbg/btnClose");
     TimeEffect = GetControl<eng::GameObject>("miaobiao");
     btnSkin = GetControl<eng::Button>("btnSkin");
+    btnSettings = GetControl<eng::Button>("btnSettings");
     parRefresh = GetControl<eng::ParticleSystem>("FX_Refresh");
 }
 
@@ -173,8 +177,12 @@ void MainWindow::InitMsg() {
         btnSkin.Do([&](eng::Button& b) {
             // A window opened now would set the level back to Play when it closes.
             skinListener_ = b.onClick.AddListener([this] {
-                if (CanOpenFromHud()) WindowMgr::Instance().OpenWindow("SkinWindow");
+                if (CanOpenFromHud()) WindowMgr::Instance().OpenWindow<SkinWindow>();
             });
+        });
+        btnSettings.Do([&](eng::Button& b) {
+            settingsListener_ =
+                b.onClick.AddListener([] { WindowMgr::Instance().OpenWindow("SettingsWindow"); });
         });
         btnResetClose.Do(
             [&](eng::Button& b) { resetListener_ = b.onClick.AddListener([this] { ReSet(); }); });
@@ -190,6 +198,7 @@ void MainWindow::ClearMsg() {
             ControlsOf(kProps[i]).button->Do(
                 [&](eng::Button& b) { b.onClick.RemoveListener(propListeners_[i]); });
         btnSkin.Do([&](eng::Button& b) { b.onClick.RemoveListener(skinListener_); });
+        btnSettings.Do([&](eng::Button& b) { b.onClick.RemoveListener(settingsListener_); });
         btnResetClose.Do([&](eng::Button& b) { b.onClick.RemoveListener(resetListener_); });
         buttonsBound_ = false;
     }
@@ -282,9 +291,7 @@ void MainWindow::OnPropClick(PropState prop) {
     if (!levelDesignData || !CanUseProp(prop)) return;
     ObservableValue<int>& stock = StockOf(*levelDesignData, prop);
     if (stock.Value() <= 0) {
-        // The buy-prop window takes the prop it was opened for; until it ships, the framework logs
-        // its missing template.
-        WindowMgr::Instance().OpenWindow("BuyPropWindow");
+        if (BuyPropWindow* shop = BuyPropWindow::Instance()) shop->OpenThis(prop);
         return;
     }
     const int rowLevel = levelInfo->Config ? levelInfo->Config->Level : 0;
@@ -306,6 +313,7 @@ void MainWindow::OnPropClick(PropState prop) {
             SendCommand<Command_SortAllItem>();
             break;
     }
+    SoundMgr::Instance().PlaySound("prop");
 }
 
 // [dead-end tip] --------------------------------------------------------------------------------
