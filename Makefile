@@ -54,9 +54,13 @@ WEB_CMAKE = build/web-cmake
 # Debian's emscripten finds its JavaScript tools' modules (acorn) among Debian's node modules,
 # which a Node.js from elsewhere does not search by itself.
 export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
-web:
+# The assets are the release build's (their steps run tools built for this machine).
+web: deps
+	@$(CMAKE_CONFIGURE) release >/dev/null
+	@cmake --build build/release -j $(JOBS) --target tbx_assets
 	@prefix=$$(bash scripts/deps-web.sh | tail -1) && \
 		emcmake cmake -S . -B $(WEB_CMAKE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DTBX_WEB_PREFIX="$$prefix" \
+		-DTBX_WEB_ASSETS=$(CURDIR)/build/release/assets \
 		-DTBX_WEB_OUT=$(CURDIR)/build/web -DTBX_BUILD_TESTS=OFF -DTBX_BUILD_BENCH=OFF >/dev/null
 	@cmake --build $(WEB_CMAKE) -j $(JOBS)
 	@bash scripts/web-size.sh build/web

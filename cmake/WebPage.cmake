@@ -14,10 +14,15 @@ target_link_options(tamblerox-app PRIVATE
   -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,addRunDependency,removeRunDependency
   -lidbfs.js
   --pre-js ${PROJECT_SOURCE_DIR}/web/pre.js
-  "SHELL:--preload-file ${PROJECT_BINARY_DIR}/assets@/assets")
+  "SHELL:--preload-file ${TBX_WEB_ASSETS}@/assets")
 set_property(TARGET tamblerox-app APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/pre.js)
-# The packed assets follow the asset steps; the link re-runs when they change.
-set_property(TARGET tamblerox-app APPEND PROPERTY LINK_DEPENDS ${TBX_ASSET_OUTPUTS})
+# The packed assets are a native build's (`make web` builds its tbx_assets first); the link
+# re-runs when they change.
+if(NOT TBX_WEB_ASSETS OR NOT EXISTS ${TBX_WEB_ASSETS}/.copied)
+  message(FATAL_ERROR "TBX_WEB_ASSETS (${TBX_WEB_ASSETS}) holds no built assets: configure the web build through `make web`")
+endif()
+file(GLOB_RECURSE tbx_web_assets CONFIGURE_DEPENDS ${TBX_WEB_ASSETS}/*)
+set_property(TARGET tamblerox-app APPEND PROPERTY LINK_DEPENDS ${tbx_web_assets})
 
 file(GLOB tbx_web_page_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*.html ${PROJECT_SOURCE_DIR}/web/*.css)
 set(tbx_web_page_outputs)
