@@ -178,7 +178,9 @@ private:
         }
         auto type = registry_.FindTransformKind(key);
         if (merge) {
-            if (!node.transformKind || node.transformKind->type != type) {
+            // By name: a part read before its kind was registered again (a second boot in one
+            // process) holds the kind's earlier instance.
+            if (!node.transformKind || !type || node.transformKind->type->Name() != type->Name()) {
                 Fail(at, "this object has no \"" + key + "\" to override");
                 return;
             }
