@@ -178,9 +178,9 @@ private:
         }
         auto type = registry_.FindTransformKind(key);
         if (merge) {
-            // By name: a part read before its kind was registered again (a second boot in one
-            // process) holds the kind's earlier instance.
-            if (!node.transformKind || !type || node.transformKind->type->Name() != type->Name()) {
+            // By key: a nested template read before its types were registered again (a second
+            // boot in one process) holds the earlier type objects of the same kinds.
+            if (!node.transformKind || node.transformKind->type->TransformKey() != key) {
                 Fail(at, "this object has no \"" + key + "\" to override");
                 return;
             }

@@ -291,13 +291,7 @@ TEST_F(AutoPlayerTest, StartsFromTheBeginWindowWithItsBoosterAndBuysAShuffleAtAD
     EXPECT_EQ(AutoPlayer::BoosterFor(9), MagicType::DouleStar);
     EXPECT_EQ(AutoPlayer::BoosterFor(12), MagicType::RemoveGroupItem);
 
-    // Level 6 takes the extra minute, which leaves the board as it is.
-    Boot(6, VeskGames::AdProviderKind::Local);
-    std::vector<MagicType> chosen;
-    UnregisterHandle shown = Level().State.Register([&](LevelState state) {
-        if (state == LevelState::ShowMagic)
-            chosen = App::Instance().GetSystem<LevelSystem>().UseMagicTypeList;
-    });
+    Boot(3, VeskGames::AdProviderKind::Local);
     AutoPlayer player;
     // Frames with the player answering after each, until `done` or `seconds` of game time.
     auto play = [&](const std::function<bool()>& done, float seconds) {
@@ -307,14 +301,20 @@ TEST_F(AutoPlayerTest, StartsFromTheBeginWindowWithItsBoosterAndBuysAShuffleAtAD
         }
         return done();
     };
-    ASSERT_TRUE(play([&] { return Level().State.Value() == LevelState::Play &&
-                                  Level().MagicState == LevelState::Play; },
+    // The boosters taken, as the opening show starts: removing groups may win a small level
+    // outright, and the next level's load forgets them.
+    const auto& list = App::Instance().GetSystem<LevelSystem>().UseMagicTypeList;
+    std::vector<MagicType> chosen;
+    ASSERT_TRUE(play([&] {
+        if (!list.empty()) chosen = list;
+        return Level().State.Value() == LevelState::Play &&
+               Level().MagicState == LevelState::Play;
+    },
                      20.0f))
         << "never started from the begin window";
     EXPECT_EQ(player.Stats().boosters, 1);
-    EXPECT_EQ(chosen, std::vector<MagicType>{MagicType::AddTime})
+    EXPECT_EQ(chosen, std::vector<MagicType>{MagicType::RemoveGroupItem})
         << "the booster's advertisement was not watched to its end";
-    shown.Unregister();
 
     // Every front full after the autoplayer's next move would be the board's doing; a dead end is
     // set up directly instead.
@@ -326,7 +326,9 @@ TEST_F(AutoPlayerTest, StartsFromTheBeginWindowWithItsBoosterAndBuysAShuffleAtAD
         App::Instance().RegisterEvent<SortItem>([&](const SortItem&) { ++sorts; });
     ASSERT_TRUE(play([&] { return sorts > 0; }, 10.0f))
         << "bought " << player.Stats().propsBought << ", stock " << Progress().SortAllCount.Value()
-        << ", shop open " << WindowMgr::Instance().IsOpen("BuyPropWindow") << ": the dead end was never answered with a bought shuffle";
+        << ", tip " << MainWindow::Instance()->IsTipShown() << ", shop open "
+        << WindowMgr::Instance().IsOpen("BuyPropWindow") << ", dead ends " << player.Stats().deadEnds
+        << ", stall " << (player.Stall() ? player.Stall()->Describe() : "none") << ": the dead end was never answered with a bought shuffle";
     EXPECT_EQ(player.Stats().propsBought, 1);
     EXPECT_EQ(Progress().GoldCount.Value(), 50);
     EXPECT_EQ(Progress().SortAllCount.Value(), 0);
