@@ -10,6 +10,7 @@
 #include "game/level/LevelInfoData.h"
 #include "game/level/LevelTypes.h"
 #include "game/progress/LevelDesignData.h"
+#include "game/ui/WindowMgr.h"
 
 std::string WebSession::StatusJson(long long frame) {
     nlohmann::json status = {{"frame", frame}};
@@ -23,6 +24,7 @@ std::string WebSession::StatusJson(long long frame) {
             status["state"] = ToString(info->State.Value());
             status["playing"] = info->Config ? info->Config->Level : 0;
         }
+        status["windows"] = WindowMgr::Instance().OpenList();
     }
     return status.dump();
 }

@@ -139,9 +139,11 @@ async function main() {
 
     // 5. A new visit: the same level and gold.
     await page.goto(address, { waitUntil: 'load', timeout: 60000 });
+    // From level 2 on a level waits paused under its begin window for the player's start.
     const again = await waitFor('the reloaded page to play', 120, async () => {
       const s = await status(page);
-      return s && s.state === 'Play' ? s : null;
+      const waiting = s && s.state === 'Pause' && (s.windows || []).includes('BeginWindow');
+      return s && (s.state === 'Play' || waiting) ? s : null;
     }, async () => `the page's state is ${JSON.stringify(await status(page))}`);
     if (again.level !== saved.level || again.playing !== saved.level)
       fail(`after the reload the game is at level ${again.level} (playing ${again.playing}), not ${saved.level}`);

@@ -325,6 +325,22 @@ TEST_F(Templates, NestedTemplatesWithOverrides) {
     EXPECT_EQ(spinners[0]->awakes, 1);
 }
 
+// A part cached by the asset database outlives a second registration of the component types (a
+// game booted twice in one process): a file read afterwards still overrides the part's transform.
+TEST_F(Templates, PartReadBeforeItsTransformKindWasRegisteredAgainTakesOverrides) {
+    Write("Prefab/Card.json", R"({"name": "Card", "panel_transform": {"size": [10, 20]}})");
+    ASSERT_TRUE(assets.Load<Template>("Prefab/Card"));
+    eng::ComponentRegistry::Default().RegisterTransformKind<Panel>("Panel", "panel_transform")
+        .Field("size", &Panel::size);
+    auto tpl = Read(json::parse(R"({"name": "Holder", "children": [
+        {"template": "Prefab/Card", "panel_transform": {"size": [30, 40]}}]})"));
+    ASSERT_TRUE(tpl);
+    GameObject& holder = tpl->Instantiate(scene);
+    const auto* panel = dynamic_cast<const Panel*>(&holder.GetChild(0).transform());
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->size, glm::vec2(30, 40));
+}
+
 TEST_F(Templates, BadOverridesNameTheOuterFile) {
     Write("Prefab/Item.json",
           R"({"components": [{"type": "Spinner"}], "children": [{"name": "Body"}]})");
