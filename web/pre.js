@@ -51,3 +51,14 @@ document.addEventListener('visibilitychange', function () {
   if (document.visibilityState === 'hidden') tbxPageHidden();
 });
 window.addEventListener('pagehide', tbxPageHidden);
+
+// SDL's audio asks for this helper of emscripten's own SDL port, which this build does not link;
+// the audio backend itself resumes the context on the first touch, click or key
+// (engine/audio/sdl/SdlAudioBackend.cpp), so there is nothing more to do here.
+function autoResumeAudioContext(context) {}
+
+// SDL's audio callbacks call into the game through this helper of emscripten's own SDL port too:
+// the function-table entry `ptr`, with `args`.
+function dynCall(signature, ptr, args) {
+  return getWasmTableEntry(ptr).apply(null, args || []);
+}

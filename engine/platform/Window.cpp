@@ -70,6 +70,11 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc, std::string* erro
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+#ifdef __EMSCRIPTEN__
+        // WebGL resolves a multisampled target into the canvas only when their formats match: the
+        // renderer's target is RGBA8, and a canvas without alpha is RGB8.
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+#endif
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;

@@ -79,12 +79,16 @@ async function main() {
       return s && s.playing === 1 && s.state === 'Play' ? s : null;
     }, async () => `the page's state is ${JSON.stringify(await status(page))}; errors: ${errors.join(' | ') || 'none'}`);
     step(`level 1 is playing (gold ${first.gold}, stars ${first.stars})`);
+    // The first frame drawn hides the loading overlay; the game's start-up may reach level 1 before.
+    await waitFor('the loading overlay to go once the first frame is drawn', 30,
+      () => page.evaluate(() => document.getElementById('overlay').classList.contains('hidden')),
+      async () => `the overlay says "${await page.evaluate(() => document.getElementById('message').textContent)}"`);
     const canvas = await page.evaluate(() => {
       const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
       return { width: c.width, height: c.height, cssWidth: r.width, cssHeight: r.height, dpr: window.devicePixelRatio,
         overlay: !document.getElementById('overlay').classList.contains('hidden') };
     });
-    if (canvas.overlay) fail('the loading overlay still covers the game once level 1 plays');
+    if (canvas.overlay) fail('the loading overlay came back over the game');
     if (Math.abs(canvas.width - canvas.cssWidth * canvas.dpr) > 1 || Math.abs(canvas.height - canvas.cssHeight * canvas.dpr) > 1)
       fail(`the canvas has ${canvas.width}x${canvas.height} pixels for ${canvas.cssWidth}x${canvas.cssHeight} CSS pixels at a pixel ratio of ${canvas.dpr}`);
     if (canvas.cssWidth !== viewport.width || canvas.cssHeight !== viewport.height)
@@ -139,11 +143,10 @@ async function main() {
 
     // 5. A new visit: the same level and gold.
     await page.goto(address, { waitUntil: 'load', timeout: 60000 });
-    // From level 2 on a level waits paused under its begin window for the player's start.
-    const again = await waitFor('the reloaded page to play', 120, async () => {
+    // A level shown is enough: its begin window may hold it paused.
+    const again = await waitFor('the reloaded page to show a level', 120, async () => {
       const s = await status(page);
-      const waiting = s && s.state === 'Pause' && (s.windows || []).includes('BeginWindow');
-      return s && (s.state === 'Play' || waiting) ? s : null;
+      return s && s.playing > 0 && (s.state === 'Play' || s.state === 'Pause') ? s : null;
     }, async () => `the page's state is ${JSON.stringify(await status(page))}`);
     if (again.level !== saved.level || again.playing !== saved.level)
       fail(`after the reload the game is at level ${again.level} (playing ${again.playing}), not ${saved.level}`);
