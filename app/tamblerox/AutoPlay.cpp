@@ -58,6 +58,10 @@ int RunAutoPlay(eng::AppLoop& loop, const AppOptions& options) {
                                  {"off_target", s.offTarget},
                                  {"dead_ends", s.deadEnds},
                                  {"rewards", s.rewards},
+                                 {"settlements", s.settlements},
+                                 {"settlement_ads", s.settlementAds},
+                                 {"treasures", s.treasures},
+                                 {"window_rule", AutoPlayer::WindowRule()},
                                  {"stalls", s.stalls},
                                  {"seconds_per_move", s.SecondsPerMove()},
                                  {"tuned_seconds_per_move", tunedPace},
@@ -81,6 +85,8 @@ int RunAutoPlay(eng::AppLoop& loop, const AppOptions& options) {
             "  rewards %d  stalls %d  frames %lld\n",
             s.levels, s.wins, s.timeouts, s.moves, s.refused, s.offTarget, s.deadEnds, s.rewards,
             s.stalls, frames);
+        std::printf("settlements %d (%d through the advertisement)  treasures %d: %s\n",
+                    s.settlements, s.settlementAds, s.treasures, AutoPlayer::WindowRule());
         const double pace = s.SecondsPerMove();
         if (pace > 0.0)
             std::printf(

@@ -29,7 +29,10 @@
 #include "game/scene/ItemViewProxy.h"
 #include "game/scene/LevelCtrlView.h"
 #include "game/scene/LoadMgr.h"
+#include "game/ui/AccountWindow.h"
+#include "game/ui/AdvertisementWindow.h"
 #include "game/ui/MainWindow.h"
+#include "game/ui/TreasureWindow.h"
 #include "game/ui/UIRootTwoD.h"
 #include "game/ui/WindowMgr.h"
 
@@ -158,7 +161,8 @@ std::optional<glm::vec2> AutoPlayer::RewardScreenPoint() {
     const eng::GameObject* drawer =
         level->boxComponents[static_cast<std::size_t>(box->BoxIndex)]->gameObject();
     if (!drawer) return std::nullopt;
-    for (const char* path : {"Drawer/drawer/Coins", "Drawer/drawer/Stars", "Drawer/drawer/PropUI"}) {
+    for (const char* path :
+         {"Drawer/drawer/Coins", "Drawer/drawer/Stars", "Drawer/drawer/PropUI"}) {
         const eng::GameObject* target = drawer->Find(path);
         if (target && target->IsActiveInHierarchy())
             if (const auto point = SceneObjectScreenPoint(*target)) return point;
@@ -381,6 +385,7 @@ void AutoPlayer::StartNextMove() {
         AnswerDeadEnd();
         return;
     }
+    if (AnswerWindows()) return;
     if (data.State.Value() != LevelState::Play) {
         std::string windows;
         for (const std::string& name : WindowMgr::Instance().OpenList())
@@ -441,6 +446,84 @@ void AutoPlayer::AnswerDeadEnd() {
         hud->ShowRefreshTip(false);
         return;
     }
+    if (const auto point = ControlScreenPoint(*button)) Tap(*point);
+    waitFrames_ = kIdleFramesBeforeRetry;
+}
+
+const char* AutoPlayer::WindowRule() {
+    return "collect; the advertisement first on every third settlement and every second treasure, "
+           "collecting plainly when none pays within 10 s";
+}
+
+bool AutoPlayer::AnswerWindows() {
+    WindowMgr& windows = WindowMgr::Instance();
+    // A window answered earlier that has closed since: count how it was paid.
+    if (!answering_.empty() && !windows.IsOpen(answering_)) {
+        if (answering_ == "TreasureWindow") {
+            const TreasureWindow* chest = TreasureWindow::Instance();
+            if (chest && chest->paidTimes > 0) ++stats_.treasures;
+        } else if (const AccountWindow* settlement = AccountWindow::Instance()) {
+            if (settlement->collectedTimes > 0) ++stats_.settlements;
+            if (settlement->collectedTimes > 1) ++stats_.settlementAds;
+        }
+        answering_.clear();
+        adAsked_ = false;
+        Progressed();
+    }
+    // The sponsor card of an advertisement asked for: closed once its close button shows.
+    if (AdvertisementWindow* card = AdvertisementWindow::Instance(); card && card->IsShowing()) {
+        waitingFor_ = "the advertisement's close button";
+        eng::Button* close = card->btnClose.Get();
+        if (close && close->gameObject().IsActiveInHierarchy()) {
+            if (const auto point = ControlScreenPoint(*close)) Tap(*point);
+            waitFrames_ = kIdleFramesBeforeRetry;
+        }
+        return true;
+    }
+    // The chest opens over the settlement window and is answered first.
+    if (windows.IsOpen("TreasureWindow")) {
+        TreasureWindow* chest = TreasureWindow::Instance();
+        AnswerWindow("TreasureWindow", chest ? chest->btnCollect.Get() : nullptr,
+                     chest ? chest->btnDouble.Get() : nullptr, stats_.treasures, kTreasureAdEvery);
+        return true;
+    }
+    if (windows.IsOpen("AccountWindow")) {
+        AccountWindow* settlement = AccountWindow::Instance();
+        eng::Button* plain = settlement ? settlement->btn_OK.Get() : nullptr;
+        // The collect button shows after a moment; a player waits for it before choosing.
+        if (plain && !plain->gameObject().IsActiveInHierarchy()) {
+            waitingFor_ = "the settlement window's collect button";
+            return true;
+        }
+        AnswerWindow("AccountWindow", plain, settlement ? settlement->btn_AD.Get() : nullptr,
+                     stats_.settlements, kSettlementAdEvery);
+        return true;
+    }
+    return false;
+}
+
+void AutoPlayer::AnswerWindow(const char* name, eng::Component* plain, eng::Component* ad,
+                              int answered, int adEvery) {
+    if (answering_ != name) {
+        answering_ = name;
+        adAsked_ = false;
+    }
+    const bool wantsAd = (answered + 1) % adEvery == 0;
+    eng::Component* button = plain;
+    if (wantsAd && ad && !adAsked_) {
+        button = ad;
+        adAsked_ = true;
+        adAskedFor_ = 0.0;
+    } else if (adAsked_) {
+        // Waiting for the advertisement's reward; after a while the plain collect.
+        adAskedFor_ += eng::Time::UnscaledDeltaTime();
+        if (adAskedFor_ < kAdPatienceSeconds) {
+            waitingFor_ = std::string("the advertisement of the ") + name;
+            return;
+        }
+    }
+    waitingFor_ = std::string("the ") + name + " to close";
+    if (!button) return;
     if (const auto point = ControlScreenPoint(*button)) Tap(*point);
     waitFrames_ = kIdleFramesBeforeRetry;
 }

@@ -21,7 +21,7 @@
 namespace eng {
 class Component;
 class GameObject;
-}
+}  // namespace eng
 class LevelInfoData;
 class LevelCtrlView;
 
@@ -34,6 +34,9 @@ struct AutoPlayStats {
     int offTarget = 0;         // moves the rules took into another slot than the one aimed at
     int deadEnds = 0;          // dead-end tips answered
     int rewards = 0;           // drawer rewards pressed and collected
+    int settlements = 0;       // settlement windows collected
+    int settlementAds = 0;     // of those, collected through the advertisement
+    int treasures = 0;         // treasure windows collected (with or without the advertisement)
     int stalls = 0;            // 0 or 1: a stall ends the play
     double playSeconds = 0.0;  // game time the levels spent in Play
 
@@ -135,6 +138,14 @@ public:
     // Game seconds without a move, a level state change or a new level that make a stall. A level
     // needs far less between two moves: its shows last a few seconds, a retry half a second.
     static constexpr double kStallSeconds = 30.0;
+    // Which collects of the windows after a win try the advertisement first: the settlement's
+    // every third one and the treasure's every second one. When no advertisement pays within
+    // kAdPatienceSeconds the player collects plainly.
+    static constexpr int kSettlementAdEvery = 3;
+    static constexpr int kTreasureAdEvery = 2;
+    static constexpr double kAdPatienceSeconds = 10.0;
+    // The rule in words, for the report.
+    static const char* WindowRule();
 
 private:
     enum class Phase { Idle, Pressed, Dragging, Released };
@@ -143,6 +154,12 @@ private:
     void WatchForStall();
     void StartNextMove();
     void AnswerDeadEnd();
+    // Closes a finished sponsor card, then collects an open treasure or settlement window as a
+    // player would; false when none of them is open.
+    bool AnswerWindows();
+    // Taps `plain` or, by the rule, `ad` first; `answered` counts collects of this window.
+    void AnswerWindow(const char* name, eng::Component* plain, eng::Component* ad, int answered,
+                      int adEvery);
     void Release();
 
     Phase phase_ = Phase::Idle;
@@ -159,4 +176,8 @@ private:
     const LevelCtrlView* lastLevel_ = nullptr;
     AutoPlayFrame lastFrame_ = AutoPlayFrame::Busy;
     UnregisterList handles_;
+    // The window being answered and whether its advertisement was asked for, and since when.
+    std::string answering_;
+    bool adAsked_ = false;
+    double adAskedFor_ = 0.0;
 };

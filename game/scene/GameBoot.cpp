@@ -34,12 +34,16 @@
 #include "game/scene/LoadMgr.h"
 #include "game/scene/SceneComponents.h"
 #include "game/scene/ShowEffectComponent.h"
+#include "game/ui/AccountWindow.h"
+#include "game/ui/AccountWindowSceneHooks.h"
 #include "game/ui/AdvertisementWindow.h"
 #include "game/ui/GameStateMgr.h"
 #include "game/ui/LocalAdProvider.h"
 #include "game/ui/MainWindow.h"
 #include "game/ui/MainWindowSceneHooks.h"
+#include "game/ui/RankListView.h"
 #include "game/ui/TopWindow.h"
+#include "game/ui/TreasureWindow.h"
 #include "game/ui/VeskMsgTipWindow.h"
 #include "game/ui/WindowComponents.h"
 #include "game/ui/WindowMgr.h"
@@ -71,6 +75,9 @@ void GameBoot::RegisterComponents() {
     RegisterWindow<TopWindow>();
     RegisterWindow<VeskMsgTipWindow>();
     RegisterWindow<AdvertisementWindow>();
+    RegisterRankingComponents();
+    RegisterWindow<AccountWindow>();
+    RegisterWindow<TreasureWindow>();
     RegisterSceneComponents();
 }
 
@@ -93,6 +100,9 @@ void GameBoot::InstallSeams() {
     ADMgr::Instance().SetTipPresenter([](std::string_view key) {
         if (VeskMsgTipWindow* tip = VeskMsgTipWindow::Instance()) tip->ShowTip(key);
     });
+    AccountWindowSceneHooks::Instance().stopStarEffect = [] {
+        LoadMgr::Instance().StopStarEffect();
+    };
     LevelSceneHooks& scene = LevelSceneHooks::Instance();
     scene.showStartEffect = [](glm::vec3 startPos, int needCount) {
         LoadMgr::Instance().ShowStartEffect(startPos, needCount);

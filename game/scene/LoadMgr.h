@@ -69,7 +69,7 @@ public:
     // While the begin window is not shipped: a level waiting in ChooseMagic starts its opening
     // show a frame later, as the begin window's start without boosters would.
     void StartWithoutBeginWindow();
-    // The settlement window; until it ships, the won level goes on to the next one.
+    // Opens the settlement window of a won level.
     void OpenSettlement();
 
     eng::Transform* transF() const;
