@@ -266,3 +266,25 @@ TEST_F(SettlementTest, TreasureAdvertisementPaysTwiceTheChest) {
     EXPECT_EQ(stocks.at(prop)->Value(), propBefore + 2);
     EXPECT_TRUE(WindowMgr::Instance().IsOpen("AccountWindow"));
 }
+
+TEST_F(SettlementTest, AutoplayerCollectsTheWindowsByItsRule) {
+    Boot(1, VeskGames::AdProviderKind::Local);
+    Progress().TreasuerProgress.SetValue(4);
+    AutoPlayer player;
+    const bool done = RunUntil(
+        [&] {
+            player.Tick();
+            return player.Stats().settlements == 3 || player.Stall();
+        },
+        240.0f);
+    ASSERT_TRUE(done);
+    ASSERT_FALSE(player.Stall()) << player.Stall()->Describe();
+    EXPECT_EQ(player.Stats().wins, 3);
+    EXPECT_EQ(player.Stats().settlementAds, 1)
+        << "the third settlement goes through the advertisement";
+    EXPECT_EQ(player.Stats().treasures, 1);
+    EXPECT_EQ(Progress().CurrentLevel.Value(), 4);
+    EXPECT_EQ(CountEvents("ad_aa_Total_Event:ad_DoubleSettlementReward_Reward_Done"), 1);
+    EXPECT_EQ(CountEvents("ad_aa_Total_Event:ad_Treasure_Reward_BtnClick"), 0)
+        << "the first chest is collected plainly";
+}
