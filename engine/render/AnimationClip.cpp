@@ -66,7 +66,11 @@ std::optional<AnimationClip> AnimationClip::FromJson(const nlohmann::json& json,
         return std::nullopt;
     }
     AnimationClip clip;
-    clip.name = json.value("name", std::string());
+    // value() throws on a name of another type; a clip file is outside input, so it is refused.
+    if (json.contains("name")) {
+        if (!json["name"].is_string()) return r.Fail("/name", "expected a text"), std::nullopt;
+        clip.name = json["name"].get<std::string>();
+    }
     if (json.contains("loop")) {
         if (!json["loop"].is_boolean()) return r.Fail("/loop", "expected true or false"), std::nullopt;
         clip.loop = json["loop"].get<bool>();
@@ -81,7 +85,11 @@ std::optional<AnimationClip> AnimationClip::FromJson(const nlohmann::json& json,
         if (!t.is_object() || !t.contains("property") || !t["property"].is_string())
             return r.Fail(at, "a track needs a \"property\" name"), std::nullopt;
         AnimationTrack track;
-        track.path = t.value("path", std::string());
+        if (t.contains("path")) {
+            if (!t["path"].is_string())
+                return r.Fail(at + "/path", "expected a child path text"), std::nullopt;
+            track.path = t["path"].get<std::string>();
+        }
         const auto name = t["property"].get<std::string>();
         if (auto known = PropertyFromName(name)) {
             track.property = *known;

@@ -16,7 +16,6 @@
 #include "game/level/LevelInfoData.h"
 #include "game/progress/LevelDesignData.h"
 #include "game/tables/RefHeroNameConfig.h"
-#include "game/tables/RefLevelConfig.h"
 #include "game/ui/AccountWindowSceneHooks.h"
 #include "game/ui/RankListView.h"
 #include "game/ui/UIRanking_board_Child.h"
@@ -244,8 +243,9 @@ void AccountWindow::Collect(int times) {
     if (!isMove || !hasOpen || collectedTimes != 0) return;
     collectedTimes = times;
     const int gold = LevelGold() * times;
-    const int rowLevel = levelInfoData && levelInfoData->Config ? levelInfoData->Config->Level : 0;
-    ADMgr::Instance().GameSuccess(std::to_string(rowLevel), 0);
+    // The player's level number, as its start was reported (levels past the table's end wrap
+    // onto its rows but keep their own number).
+    ADMgr::Instance().GameSuccess(std::to_string(levelDesignData->CurrentLevel.Value()), 0);
     GoldGetInfo info;
     info.gold = gold;
     SendCommand<Command_GetGold>(info);

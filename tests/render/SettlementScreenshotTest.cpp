@@ -219,7 +219,11 @@ TEST_P(SettlementScreenshotTest, TreasureThenSettlementOverTheLevel) {
         const auto* board = row ? row->GetComponent<UIRanking_board_Child>() : nullptr;
         ASSERT_TRUE(board);
         const auto r = RectOnScreen(*row);
-        if (!r || r->min.y < RectOf(list).min.y || r->max.y > RectOf(list).max.y) continue;
+        ASSERT_TRUE(r);
+        const ScreenRect view = RectOf(list);
+        EXPECT_GE(r->min.x, view.min.x - 1.0f) << "row " << i << " is wider than the list";
+        EXPECT_LE(r->max.x, view.max.x + 1.0f) << "row " << i << " is wider than the list";
+        if (r->min.y < view.min.y || r->max.y > view.max.y) continue;
         const glm::vec3 c = MeanColour(alone, *r, 4);
         for (const eng::Text* text : row->GetComponentsInChildren<eng::Text>())
             EXPECT_LE(text->PreferredSize(1.0f).x,
