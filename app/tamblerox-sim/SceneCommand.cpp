@@ -7,7 +7,6 @@
 int ServeRequestLines(const std::function<std::string(const std::string& line)>& answer) {
     std::ios::sync_with_stdio(false);
     for (std::string line; std::getline(std::cin, line);) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         std::cout << answer(line) << '\n' << std::flush;
     }
     return 0;

@@ -1,6 +1,7 @@
 // Level rows against their scene templates, on a throwaway scene and container.
 #include "app/tamblerox-sim/TemplateCheck.h"
 
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -11,8 +12,10 @@
 #include "engine/store/Store.h"
 #include "game/core/App.h"
 #include "game/level/LevelInfoData.h"
+#include "game/level/LevelRowCheck.h"
 #include "game/level/sim/SimWorld.h"
 #include "game/scene/GameBoot.h"
+#include "game/tables/RefItemPrefabConfig.h"
 #include "game/tables/RefLevelConfig.h"
 #include "game/tables/RefLevelPrefabConfig.h"
 
@@ -33,6 +36,23 @@ std::vector<TableProblem> CheckLevelTemplates() {
     eng::Scene::SetActive(&scene);
     auto physics = std::make_shared<eng::PhysicsScene>();
     eng::PhysicsScene::SetActive(physics);
+
+    // What every level needs besides its cabinet: an item template per kind, the jar, the
+    // interface folder (windows and their parts).
+    eng::AssetDatabase& assets = eng::AssetDatabase::Default();
+    for (const auto& [id, row] : RefItemPrefabConfig::cacheMap) {
+        if (row->Name.empty() || row->PrefabPath.empty()) continue;  // the table check names it
+        const std::string path = "Prefab/" + row->PrefabPath + "/" + row->Name;
+        if (!assets.Load<eng::Template>(path))
+            problems.push_back({"itemprefabconfig", row->line, std::to_string(id), "Name",
+                                "the item template " + path + " is missing or refused"});
+    }
+    if (!assets.Load<eng::Template>("Prefab/General/Jar"))
+        problems.push_back({"assets", 0, "", "", "the jar template Prefab/General/Jar is missing or refused"});
+    std::error_code error;
+    const std::filesystem::path ui = assets.Root() / "ui";
+    if (!std::filesystem::is_directory(ui, error) || std::filesystem::is_empty(ui, error))
+        problems.push_back({"assets", 0, "", "", "the interface folder " + ui.string() + " is missing or empty"});
 
     std::map<int, Cabinet> cabinets;
     for (const auto& [id, row] : RefLevelPrefabConfig::cacheMap) {
@@ -56,8 +76,9 @@ std::vector<TableProblem> CheckLevelTemplates() {
         auto& data = world.app().GetModel<LevelInfoData>();
         for (const auto& [number, row] : RefLevelConfig::cacheMap) {
             const auto it = cabinets.find(row->BoxID);
-            if (it == cabinets.end() || !it->second.loaded)
-                continue;  // the table check reports a missing BoxID
+            // The table check reports a missing BoxID and every refused row; generating a row
+            // past the limits is what the check exists to prevent.
+            if (it == cabinets.end() || !it->second.loaded || LevelRowCheck::IsRefused(*row)) continue;
             data.SetLevelInfo(row, number);
             const Cabinet& c = it->second;
             if (c.drawers != data.BoxInfoList.size())

@@ -10,6 +10,7 @@
 #include "AppOptions.h"
 #include "game/level/sim/LevelBot.h"
 #include "game/scene/AutoPlayer.h"
+#include "game/scene/Monkey.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ constexpr float kFrameStep = 1.0f / 60.0f;
 constexpr long long kFramesPerLevelBudget = 60LL * 60 * 12;
 constexpr int kExitBudget = 4;
 constexpr int kExitStall = 5;
+constexpr int kExitMonkeyBreak = 6;
 
 nlohmann::json BucketJson(const AutoPlayFrameTimes::Bucket& b) {
     return {{"frames", b.frames}, {"ms_mean", b.MeanMs()}, {"ms_max", b.maxMs}};
@@ -102,4 +104,26 @@ int RunAutoPlay(eng::AppLoop& loop, const AppOptions& options) {
     }
     if (player.Stall()) return kExitStall;
     return s.levels >= options.autoplay || loop.IsQuitRequested() ? 0 : kExitBudget;
+}
+
+int RunMonkey(eng::AppLoop& loop, const AppOptions& options) {
+    loop.RunFrame(kFrameStep);
+    MonkeyOptions monkeyOptions;
+    monkeyOptions.touches = options.monkey;
+    monkeyOptions.seed = options.seed.value_or(1);
+    Monkey monkey(loop, monkeyOptions);
+    long long frames = 1;
+    while (!monkey.Done() && !loop.IsQuitRequested()) {
+        loop.RunFrame(kFrameStep);
+        monkey.Tick();
+        ++frames;
+    }
+    std::printf("monkey seed %llu: touches %d  bot moves %d  levels %d  frames %lld\n",
+                static_cast<unsigned long long>(monkeyOptions.seed), monkey.Touches(), monkey.BotMoves(),
+                monkey.LevelsSeen(), frames);
+    if (!monkey.Break().empty()) {
+        std::printf("%s\n", monkey.Break().c_str());
+        return kExitMonkeyBreak;
+    }
+    return 0;
 }

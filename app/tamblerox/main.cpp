@@ -27,10 +27,12 @@
 namespace {
 
 // Exit codes: 0 done, 1 could not start (no window/context/renderer), 2 bad command line,
-// 3 the screenshot could not be written.
+// 3 the screenshot could not be written, 7 no game assets where they were looked for (the autoplay
+// driver answers 4 and 5, the monkey 6: AutoPlay.h).
 constexpr int kExitStartFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitScreenshot = 3;
+constexpr int kExitNoAssets = 7;
 
 }  // namespace
 
@@ -48,6 +50,12 @@ int main(int argc, char** argv) {
     if (!options.assets.empty()) eng::Paths::SetAssetRoot(options.assets);
     if (!options.dataDir.empty()) eng::Paths::SetDataDir(options.dataDir);
     eng::Log::OpenFile(eng::Paths::DataDir() / "tamblerox.log");
+    // Without its assets the game would show a blank screen for good.
+    if (const std::string missing = GameBoot::MissingAssetsMessage(eng::Paths::AssetRoot());
+        !options.demo && !missing.empty()) {
+        eng::Log::Error(missing);  // one line, on stderr and in the log file
+        return kExitNoAssets;
+    }
     if (options.seed) eng::Random::Seed(*options.seed);
     if (!options.screenshot.empty() && options.headless) {
         std::fprintf(stderr, "tamblerox: --screenshot needs a renderer that draws; drop --headless "
@@ -125,6 +133,9 @@ int main(int argc, char** argv) {
     // Autoplay drives the frames itself; a screenshot taken meanwhile ends it like any run.
     if (options.autoplay > 0) {
         const int code = RunAutoPlay(loop, options);
+        if (exitCode == 0) exitCode = code;
+    } else if (options.monkey > 0) {
+        const int code = RunMonkey(loop, options);
         if (exitCode == 0) exitCode = code;
     } else {
         loop.Run();

@@ -14,6 +14,12 @@ namespace eng {
 namespace fs = std::filesystem;
 
 std::optional<std::string> AssetSource::ReadText() const {
+    // A folder opens as a stream but fails (or throws) on the first read.
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) {
+        Log::Error("cannot read asset file " + file.string() + ": not a regular file");
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         Log::Error("cannot read asset file " + file.string());

@@ -1,6 +1,7 @@
 // Log state is process-wide and guarded by one mutex; sinks are called outside no lock of theirs.
 #include "engine/core/Log.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <mutex>
@@ -13,6 +14,11 @@ namespace {
 struct LogState {
     std::mutex mutex;
     std::ofstream file;
+    std::filesystem::path filePath;
+    std::uintmax_t fileBytes = 0;
+    std::string lastLine;       // the last line written to the file
+    std::size_t lastRepeats = 0;  // copies of it written or held back after the first
+    std::size_t heldBack = 0;     // copies beyond Log::MaxRepeats, not written
     bool stderrEnabled = true;
     LogLevel stderrLevel = LogLevel::Info;
     std::vector<std::pair<std::size_t, LogSink>> sinks;
@@ -22,6 +28,52 @@ struct LogState {
 LogState& State() {
     static LogState state;
     return state;
+}
+
+void RotateIfFull(LogState& s);
+
+void WriteLine(LogState& s, const std::string& line) {
+    s.file << line << '\n';
+    s.file.flush();
+    s.fileBytes += line.size() + 1;
+    RotateIfFull(s);
+}
+
+// The count of the copies a run of one line held back, once the run ends.
+void FlushHeldBack(LogState& s) {
+    if (s.heldBack == 0) return;
+    const std::size_t n = s.heldBack;
+    s.heldBack = 0;
+    WriteLine(s, "[info] (the line above was repeated " + std::to_string(n) + " more times)");
+}
+
+// Moves a full file to "<name>.1" (replacing the older one) and starts a fresh file.
+void RotateIfFull(LogState& s) {
+    if (s.fileBytes < Log::RotateBytes || s.filePath.empty()) return;
+    s.file.close();
+    std::error_code ec;
+    std::filesystem::path old = s.filePath;
+    old += ".1";
+    std::filesystem::rename(s.filePath, old, ec);
+    s.file.open(s.filePath, ec ? std::ios::app : std::ios::trunc);
+    s.fileBytes = ec ? std::filesystem::file_size(s.filePath, ec) : 0;
+    if (ec) s.fileBytes = 0;
+}
+
+void WriteToFile(LogState& s, LogLevel level, std::string_view message) {
+    std::string line = "[" + std::string(ToString(level)) + "] " + std::string(message);
+    if (line == s.lastLine) {
+        // A line repeated without end (a bad asset asked for every frame) would fill the disk.
+        if (++s.lastRepeats > Log::MaxRepeats) {
+            ++s.heldBack;
+            return;
+        }
+    } else {
+        FlushHeldBack(s);
+        s.lastRepeats = 0;
+        s.lastLine = line;
+    }
+    WriteLine(s, line);
 }
 
 }  // namespace
@@ -48,10 +100,7 @@ void Log::Write(LogLevel level, std::string_view message) {
             std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(ToString(level).size()),
                          ToString(level).data(), static_cast<int>(message.size()), message.data());
         }
-        if (s.file.is_open()) {
-            s.file << '[' << ToString(level) << "] " << message << '\n';
-            s.file.flush();
-        }
+        if (s.file.is_open()) WriteToFile(s, level, message);
         sinks = s.sinks;
     }
     const LogRecord record{level, std::string(message)};
@@ -73,9 +122,18 @@ bool Log::OpenFile(const std::filesystem::path& path) {
         std::lock_guard lock(State().mutex);
         std::error_code ec;
         if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-        State().file.close();
-        State().file.open(path, std::ios::app);
-        if (State().file.is_open()) return true;
+        LogState& s = State();
+        if (s.file.is_open()) FlushHeldBack(s);
+        s.file.close();
+        s.filePath = path;
+        s.lastLine.clear();
+        s.lastRepeats = s.heldBack = 0;
+        s.fileBytes = std::filesystem::file_size(path, ec);
+        if (ec) s.fileBytes = 0;
+        RotateIfFull(s);
+        if (!s.file.is_open()) s.file.open(path, std::ios::app);
+        if (s.file.is_open()) return true;
+        s.filePath.clear();
     }
     Warning("log file " + path.string() + " cannot be opened; logging to stderr only");
     return false;
@@ -83,7 +141,10 @@ bool Log::OpenFile(const std::filesystem::path& path) {
 
 void Log::CloseFile() {
     std::lock_guard lock(State().mutex);
-    State().file.close();
+    LogState& s = State();
+    if (s.file.is_open()) FlushHeldBack(s);
+    s.file.close();
+    s.filePath.clear();
 }
 
 std::size_t Log::AddSink(LogSink sink) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -35,8 +36,13 @@ public:
     static void SetStderrEnabled(bool enabled);
 
     // Appends to `path` (created with its folder). Returns false, with one warning, when the file
-    // cannot be opened; logging then goes on without a file.
+    // cannot be opened; logging then goes on without a file. The file never grows past about
+    // RotateBytes: a full file becomes "<path>.1" (the one older file kept) and a new one starts,
+    // at open and while writing. A line repeated more than MaxRepeats times in a row is written
+    // MaxRepeats times more, then once as a count when another line comes or the file closes.
     static bool OpenFile(const std::filesystem::path& path);
+    static constexpr std::uintmax_t RotateBytes = 1024 * 1024;
+    static constexpr std::size_t MaxRepeats = 100;
     static void CloseFile();
 
     // Adds a sink; the returned id removes it. Sinks are called in the order they were added.

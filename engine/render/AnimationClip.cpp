@@ -17,6 +17,14 @@ struct Reader {
         error = std::string(where) + ": " + pointer + ": " + std::string(what);
         return false;
     }
+    // An optional text member: absent leaves `out` as it is, another type fails.
+    bool Text(const nlohmann::json& object, const std::string& pointer, const char* key, std::string& out) {
+        const auto it = object.find(key);
+        if (it == object.end()) return true;
+        if (!it->is_string()) return Fail(pointer + "/" + key, "expected a text");
+        out = it->get<std::string>();
+        return true;
+    }
 };
 
 std::optional<AnimationProperty> PropertyFromName(std::string_view name) {
@@ -66,11 +74,7 @@ std::optional<AnimationClip> AnimationClip::FromJson(const nlohmann::json& json,
         return std::nullopt;
     }
     AnimationClip clip;
-    // value() throws on a name of another type; a clip file is outside input, so it is refused.
-    if (json.contains("name")) {
-        if (!json["name"].is_string()) return r.Fail("/name", "expected a text"), std::nullopt;
-        clip.name = json["name"].get<std::string>();
-    }
+    if (!r.Text(json, "", "name", clip.name)) return std::nullopt;
     if (json.contains("loop")) {
         if (!json["loop"].is_boolean()) return r.Fail("/loop", "expected true or false"), std::nullopt;
         clip.loop = json["loop"].get<bool>();
@@ -85,11 +89,7 @@ std::optional<AnimationClip> AnimationClip::FromJson(const nlohmann::json& json,
         if (!t.is_object() || !t.contains("property") || !t["property"].is_string())
             return r.Fail(at, "a track needs a \"property\" name"), std::nullopt;
         AnimationTrack track;
-        if (t.contains("path")) {
-            if (!t["path"].is_string())
-                return r.Fail(at + "/path", "expected a child path text"), std::nullopt;
-            track.path = t["path"].get<std::string>();
-        }
+        if (!r.Text(t, at, "path", track.path)) return std::nullopt;
         const auto name = t["property"].get<std::string>();
         if (auto known = PropertyFromName(name)) {
             track.property = *known;

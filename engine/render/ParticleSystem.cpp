@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <type_traits>
 #include <cmath>
 
 #include <glm/common.hpp>
@@ -180,9 +181,18 @@ std::optional<ParticleSystemDesc> ParticleSystemDesc::FromJson(const nlohmann::j
             }
             ParticleBurst burst;
             burst.count = b["count"].get<int>();
-            burst.time = b.value("time", 0.0f);
-            burst.cycles = b.value("cycles", 1);
-            burst.interval = b.value("interval", 0.0f);
+            const auto number = [&](const char* key, auto& out, bool whole) {
+                const auto it = b.find(key);
+                if (it == b.end()) return;
+                if (whole ? !it->is_number_integer() : !it->is_number())
+                    r.Fail(at + "/" + key, whole ? "expected a whole number" : "expected a number");
+                else
+                    out = it->template get<std::remove_reference_t<decltype(out)>>();
+            };
+            number("time", burst.time, false);
+            number("cycles", burst.cycles, true);
+            number("interval", burst.interval, false);
+            if (!r.ok) break;
             d.bursts.push_back(burst);
         }
     }

@@ -49,7 +49,11 @@ Store::Store(std::unique_ptr<StoreBackend> backend) : backend_(std::move(backend
 }
 
 Store::~Store() {
-    CommitIfDirty();
+    // A refusal that lasted to the end (a held lock, a full disk) was warned about once, long
+    // ago perhaps: the player's last changes are lost now, so say it again.
+    if (!CommitIfDirty())
+        Log::Warning("store " + backend_->Describe() + ": " + std::to_string(dirty_.size()) +
+                     " changed keys were not saved at exit (" + lastError_ + ")");
 }
 
 Store& Store::Main() {
@@ -176,6 +180,7 @@ bool Store::Commit() {
 }
 
 void Store::Warn(const std::string& what, const std::string& error, const std::string& then) {
+    lastError_ = error;
     if (failing_) return;
     failing_ = true;
     Log::Warning("store " + backend_->Describe() + ": " + what + " (" + error + ")" + then);

@@ -102,6 +102,7 @@ private:
     std::set<std::string, std::less<>> dirty_;
     std::size_t commits_ = 0;
     bool failing_ = false;  // warned about a failed write; quiet until one succeeds
+    std::string lastError_;  // why the last write failed, for the warning at exit
     bool writing_ = false;  // a crash callback may save while a commit is under way
 };
 

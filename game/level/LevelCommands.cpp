@@ -5,13 +5,14 @@
 
 #include "game/core/EventRecords.h"
 #include "game/core/LogTool.h"
+#include "game/core/SaturatingAdd.h"
 #include "game/level/LevelInfoData.h"
 #include "game/level/LevelSystem.h"
 #include "game/progress/LevelDesignData.h"
 
 namespace {
 
-void Add(ObservableValue<int>& value, int amount) { value.SetValue(value.Value() + amount); }
+void Add(ObservableValue<int>& value, int amount) { AddSaturating(value, amount); }
 
 }  // namespace
 

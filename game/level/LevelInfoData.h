@@ -107,6 +107,8 @@ public:
 
     // Why a row cannot be generated ("" when it can). Checked before anything changes.
     static std::string RowProblem(const RefLevelConfig& row);
+    static constexpr int MaxGeneratedCount = 1000;
+    static constexpr int MaxGeneratedItems = 100000;
 
     // The steps, on an item list in place; called from the two above (public for tests).
     void InitUnlockBoxList();

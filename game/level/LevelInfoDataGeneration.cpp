@@ -52,6 +52,12 @@ std::string LevelInfoData::RowProblem(const RefLevelConfig& row) {
     if (row.ItemCount < 0 || row.OneBoxCounnt < 0 || row.OneBoxHirerarchy < 0 || row.BoxCount < 0 ||
         row.UnlockBoxCount < 0)
         return "negative counts";
+    // The generator's own bound, for any caller: the tables are held to the far smaller limits of
+    // a cabinet (LevelRowLimits) before a row is played.
+    if (row.BoxCount > MaxGeneratedCount || row.OneBoxCounnt > MaxGeneratedCount ||
+        row.OneBoxHirerarchy > MaxGeneratedCount || row.ItemCount > MaxGeneratedItems)
+        return "counts beyond any board (at most " + std::to_string(MaxGeneratedCount) + " drawers, collectors or collector items, " +
+               std::to_string(MaxGeneratedItems) + " items)";
     return {};
 }
 
@@ -88,6 +94,9 @@ void LevelInfoData::SetLevelInfo(const std::shared_ptr<RefLevelConfig>& rowPtr, 
     ComboCount.SetValue(0);
     ComboLeftTime = 0.0f;
     StarRatio = 1;
+    // The scene's animations of the level before are gone with its scene: a busy flag they left
+    // behind would refuse every prop of this level.
+    MagicState = LevelState::Play;
     // 5
     InitUnlockBoxList();
     // 6

@@ -12,6 +12,8 @@
 #include "game/core/BattleMgr.h"
 #include "game/core/EventRecords.h"
 #include "game/core/LogTool.h"
+#include "game/core/SaturatingAdd.h"
+#include "game/level/LevelRowCheck.h"
 #include "game/progress/LevelDesignData.h"
 #include "game/tables/RefLevelConfig.h"
 #include "engine/core/Random.h"
@@ -20,7 +22,7 @@
 
 namespace {
 
-void Add(ObservableValue<int>& value, int amount) { value.SetValue(value.Value() + amount); }
+void Add(ObservableValue<int>& value, int amount) { AddSaturating(value, amount); }
 
 }  // namespace
 
@@ -42,10 +44,42 @@ int LevelSystem::WrapLevel(int n) { return LevelDesignData::WrapLevel(n); }
 
 void LevelSystem::LoadLevelInfo() {
     UseMagicTypeList.clear();
-    const int level = levelDesignData->CurrentLevel.Value();
-    const auto row = RefLevelConfig::GetRef(WrapLevel(level));
-    if (!row) return;
+    LevelDesignData& progress = *levelDesignData;
+    const std::string key = LevelDesignData::SaveKeyOf("_CurrentLevel");
+    int level = progress.CurrentLevel.Value();
+    if (level < 1) {
+        // No level number below 1 exists; without a row the board would stay empty for good.
+        LogTool::WarnLog(*this, key + " holds " + std::to_string(level) + ", which is no level: level 1 is played");
+        progress.CurrentLevel.SetValue(1);
+        level = 1;
+    }
+    std::shared_ptr<RefLevelConfig> row = RefLevelConfig::cacheMap.Find(WrapLevel(level));
+    if (!row) {
+        LogTool::WarnLog(*this, key + " holds " + std::to_string(level) + ", whose row " +
+                                    std::to_string(WrapLevel(level)) + " is not in levelconfig: row 1 is played");
+        row = RefLevelConfig::cacheMap.Find(1);
+    }
+    if (!row || LevelRowCheck::IsRefused(*row)) {
+        const auto valid = LevelRowCheck::NearestValidRow(row ? row->Level : 1);
+        if (valid)
+            LogTool::WarnLog(*this, "levelconfig row " + std::to_string(row ? row->Level : 1) + " is refused (see the start-up log): level " +
+                                        std::to_string(level) + " plays row " + std::to_string(valid->Level));
+        row = valid;
+    }
+    if (!row) {
+        LogTool::ErrLog(*this, "levelconfig has no row that can be played");
+        return;
+    }
     levelData->SetLevelInfo(row, level);
+    // A reward shown on a drawer of the level that just went (won on that triple, timed out,
+    // restarted) can never be pressed: held, it would stop the special drawer's timer for good.
+    LevelDesignData& design = progress;
+    if (design.specialBoxInfo &&
+        std::find(levelData->BoxInfoList.begin(), levelData->BoxInfoList.end(), design.specialBoxInfo) ==
+            levelData->BoxInfoList.end()) {
+        design.specialBoxInfo = nullptr;
+        showTime = 0.0f;
+    }
 }
 
 void LevelSystem::OnUpdate() { Update(eng::Time::DeltaTime()); }
@@ -211,6 +245,9 @@ std::vector<MoveItemArg> LevelSystem::CheckSpecialBoxInfo(BoxInfo& box) {
 
 bool LevelSystem::CheckLevelOver() {
     LevelInfoData& data = *levelData;
+    // A cascade can ask twice (the clear prop checks after its removal and again after the
+    // follow-up check): a level ends once and pays its bonus once.
+    if (data.State.Value() == LevelState::End) return true;
     for (const auto& box : data.BoxInfoList)
         if (!data.CheckBoxInfoEmptyItem(box->BoxIndex)) return false;
     for (const auto& oneBox : data.OneBoxInfoList)
@@ -331,6 +368,9 @@ void LevelSystem::FreezingTime() { levelData->FreeTime.SetValue(FreezeSeconds); 
 
 void LevelSystem::RemoveSpecial() {
     for (const auto& box : levelData->BoxInfoList) box->isShowSpecial = false;
+    // The special drawer's reward went with the sort: held, it would stop the special timer.
+    LevelDesignData& design = *levelDesignData;
+    if (design.specialBoxInfo && !design.specialBoxInfo->isShowProp) design.specialBoxInfo = nullptr;
 }
 
 ShowMagicResult LevelSystem::ShowMagicInfo() {
@@ -352,7 +392,13 @@ ShowMagicResult LevelSystem::ShowMagicInfo() {
     return result;
 }
 
-void LevelSystem::MagicFinish() { levelData->State.SetValue(LevelState::Play); }
+void LevelSystem::MagicFinish() {
+    // A board the remove-groups booster emptied has ended during the show: setting it back to
+    // Play would leave an empty level running until its clock runs out.
+    const LevelState state = levelData->State.Value();
+    if (state == LevelState::End || state == LevelState::Fail) return;
+    levelData->State.SetValue(LevelState::Play);
+}
 
 void LevelSystem::LoadTreasureInfo() {
     if (levelDesignData->TreasuerProgress.Value() < LevelDesignData::TreasuerProgressMaxValue) return;

@@ -36,8 +36,10 @@ public:
     void OnUpdate() override;
     // The per-frame step with an explicit delta (the simulator's fixed step).
     void Update(float deltaTime);
-    // Loads the level of the player's CurrentLevel (wrapped into the table). A level number
-    // without a row leaves the current level in place.
+    // Loads the level of the player's CurrentLevel (wrapped into the table). A stored level below 1
+    // becomes level 1, a level whose wrapped row is missing plays row 1, a refused row (see
+    // LevelRowCheck) the nearest valid row; each with a warning. No valid row at all: an error,
+    // and the current level stays.
     void LoadLevelInfo();
     // The table row key that level number n plays (levels past the table cycle after ignoreLevel).
     static int WrapLevel(int n);

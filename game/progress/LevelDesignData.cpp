@@ -3,6 +3,7 @@
 #include "game/progress/LevelDesignData.h"
 
 #include "game/core/LogTool.h"
+#include "game/core/SaturatingAdd.h"
 #include "game/progress/StorageBoolData.h"
 #include "game/progress/StorageIntData.h"
 #include "game/tables/RefItemPrefabConfig.h"
@@ -43,7 +44,7 @@ void LevelDesignData::Bind(ObservableValue<bool>& value, const std::string& key,
 
 void LevelDesignData::Init() {
     Bind(GameCount, SaveKeyOf("_GameCount"), 0);
-    GameCount.SetValue(GameCount.Value() + 1);
+    AddSaturating(GameCount, 1);
 
     Bind(CurrentLevel, SaveKeyOf("_CurrentLevel"), 1);
     Bind(ClearCount, SaveKeyOf("_ChuiCount"), 0);

@@ -8,7 +8,9 @@
 
 class LocalSave {
 public:
-    // The stored value, or `defaultValue` when the key is absent. A read never creates a key.
+    // The stored value, or `defaultValue` when the key is absent. A read never creates a key, with
+    // one exception: a key holding another kind of value (a text where an integer belongs) is
+    // moved to "<key>.bad" (".bad2" ... when taken) with one warning, and reads as absent.
     static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue);
     static void SetInt(std::string_view key, std::int32_t value);
     static float GetFloat(std::string_view key, float defaultValue);

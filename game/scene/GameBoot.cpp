@@ -63,6 +63,19 @@ private:
 
 }  // namespace
 
+std::string GameBoot::MissingAssetsMessage(const std::filesystem::path& root) {
+    std::error_code error;
+    const std::filesystem::path table = root / "refdata" / "levelconfig.txt";
+    if (std::filesystem::is_regular_file(table, error)) return {};
+    std::string what = "has no refdata/levelconfig.txt";
+    if (!std::filesystem::is_directory(root, error))
+        what = "does not exist";
+    else if (std::filesystem::is_empty(root, error))
+        what = "is empty";
+    return "no game assets: the folder " + root.string() + " " + what +
+           "; point at the assets folder with --assets DIR or the TBX_ASSETS environment variable";
+}
+
 void GameBoot::RegisterComponents() {
     eng::RegisterPhysicsComponents();
     eng::RegisterInputComponents();

@@ -5,7 +5,9 @@
 // tests boot and end the same way. Main thread only.
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/AppLoop.h"
@@ -44,6 +46,11 @@ public:
     // Registers every component type the game's templates name (engine modules, windows, scene
     // views). Safe to call more than once.
     static void RegisterComponents();
+
+    // Why the game cannot start from the asset folder `root` (it or its level table is missing, or
+    // it is empty): one line naming the folder searched and how to point at the right one
+    // (--assets, TBX_ASSETS); "" when the folder holds the game's assets.
+    static std::string MissingAssetsMessage(const std::filesystem::path& root);
 
     // Hooks the scene, physics, event system, tweens, audio and store into `loop`, installs the
     // services and the seams, and builds the start scene in Scene::Active(). The loop must

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "game/core/BattleMgr.h"
 #include "game/core/CoDelegator.h"
+#include "game/level/LevelRowCheck.h"
 #include "game/progress/LocalSave.h"
 #include "game/scene/LoadMgr.h"
 #include "game/tables/RefDataMgr.h"
@@ -48,6 +49,9 @@ void Launch::InitClient() {
     started_ = true;
     GameStateMgr::Instance().SwitchState(GameState::Loading);
     RefDataMgr::Instance().InitBasic();
+    // The checks `tamblerox-sim check` runs over the level rows: a refused row is named once here
+    // and never played.
+    LevelRowCheck::LogRefusedRows();
     InitLogic();
 }
 

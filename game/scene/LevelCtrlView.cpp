@@ -18,6 +18,7 @@
 #include "game/core/CoDelegator.h"
 #include "game/core/CommandArgs.h"
 #include "game/core/LogTool.h"
+#include "game/core/SaturatingAdd.h"
 #include "game/guide/GameGuideData.h"
 #include "game/level/BoxInfo.h"
 #include "game/level/LevelCommands.h"
@@ -59,7 +60,7 @@ void OpenRewardWindow(const std::shared_ptr<BoxInfo>& box, bool isCurrency) {
     LevelDesignData& design = app.GetModel<LevelDesignData>();
     if (!isCurrency) {
         if (const auto it = design.propCountDic.find(box->propState()); it != design.propCountDic.end())
-            it->second->SetValue(it->second->Value() + LevelDesignData::RewardGetProp);
+            AddSaturating(*it->second, LevelDesignData::RewardGetProp);
     } else if (design.specialCurrency == CurrencyType::Gold) {
         app.SendCommand<Command_GetGold>(GoldGetInfo{LevelDesignData::RewardGetGold});
     } else {
@@ -386,6 +387,12 @@ void LevelCtrlView::DropHeldItem() {
 void LevelCtrlView::PressDrawerObject() {
     if (!touchBoxInfo) return;
     std::shared_ptr<BoxInfo> box = touchBoxInfo;
+    // A reward taken while the scene still catches up would start its show over another one.
+    const bool busy = data->MagicState == LevelState::ShowMagic;
+    if ((touchTag == "Coin" || touchTag == "Star" || touchTag == "Prop") && busy) {
+        touchBoxInfo.reset();
+        return;
+    }
     if (touchTag == "Coin" || touchTag == "Star") {
         if (isSpecialShow || !box->isShowSpecial) return;
         OpenRewardWindow(box, true);

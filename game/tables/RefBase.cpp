@@ -49,7 +49,9 @@ int RefBase::GetInt(std::string_view field) const {
         LogFieldError(field, "");
         return 0;
     }
-    return RefText::ParseInt32(*cell).value_or(0);
+    const std::optional<std::int32_t> value = RefText::ParseInt32(*cell);
+    if (!value && !RefText::Trim(*cell).empty()) badCells.push_back({std::string(field), *cell});
+    return value.value_or(0);
 }
 
 float RefBase::GetFloat(std::string_view field) const {
@@ -58,7 +60,9 @@ float RefBase::GetFloat(std::string_view field) const {
         LogFieldError(field, "");
         return 0.0f;
     }
-    return RefText::ParseFloat(*cell).value_or(0.0f);
+    const std::optional<float> value = RefText::ParseFloat(*cell);
+    if (!value && !RefText::Trim(*cell).empty()) badCells.push_back({std::string(field), *cell});
+    return value.value_or(0.0f);
 }
 
 bool RefBase::GetBool(std::string_view field) const {

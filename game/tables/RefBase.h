@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "game/tables/ParsedTable.h"
@@ -21,6 +22,14 @@ public:
 
     // The row number given by the loader (see D2TableMgr::LoadByTable).
     int line = 0;
+
+    // A cell of this row that did not read as its column's type, kept for the row checks.
+    struct BadCell {
+        std::string field;
+        std::string text;
+    };
+    // Filled by the number getters while the row loads, in reading order.
+    mutable std::vector<BadCell> badCells;
 
     // The cells of the row being read; nothing outside a row's load. All getters read it.
     static inline std::optional<CellMap> lineValue;
@@ -38,7 +47,8 @@ public:
 
     // Typed getters over `lineValue`. A missing field logs
     // 表"<type>"：第<line>行第<field>列数据填写错误: <cell> and gives the default; an empty cell
-    // gives the default silently. Numbers that do not parse give 0 silently.
+    // gives the default silently. A number that does not parse (text, or out of range) gives 0
+    // and is kept in badCells, so the row checks can refuse the row with its column.
     int GetInt(std::string_view field) const;
     float GetFloat(std::string_view field) const;
     // "true"/"false" without regard to case; any other text logs the missing-field error with the
@@ -59,6 +69,7 @@ public:
         if (text.empty()) return E{};
         if (const std::optional<E> value = RefEnum<E>::Parse(text)) return *value;
         LogEnumError(field, RefEnum<E>::TypeName(), *cell);
+        badCells.push_back({std::string(field), *cell});
         return E{};
     }
 

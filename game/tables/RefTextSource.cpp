@@ -33,6 +33,9 @@ std::optional<std::string> RefTextSource::LoadFromAssetRoot(std::string_view pat
 std::optional<std::string> RefTextSource::LoadFromFolder(const std::filesystem::path& root,
                                                          std::string_view path) {
     const std::filesystem::path file = root / (std::string(path) + ".txt");
+    // A folder in a table's place opens but throws on the first read: it is missing as a table.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -171,8 +171,10 @@ void MainWindow::InitMsg() {
             });
         }
         btnSkin.Do([&](eng::Button& b) {
-            skinListener_ =
-                b.onClick.AddListener([] { WindowMgr::Instance().OpenWindow("SkinWindow"); });
+            // A window opened now would set the level back to Play when it closes.
+            skinListener_ = b.onClick.AddListener([this] {
+                if (CanOpenFromHud()) WindowMgr::Instance().OpenWindow("SkinWindow");
+            });
         });
         btnResetClose.Do(
             [&](eng::Button& b) { resetListener_ = b.onClick.AddListener([this] { ReSet(); }); });
@@ -260,8 +262,24 @@ void MainWindow::RefreshProp(PropState prop) {
     c.count->Do([stock](eng::Text& t) { t.SetText(std::to_string(stock)); });
 }
 
+bool MainWindow::CanUseProp(PropState prop) const {
+    if (!levelInfo) return false;
+    // Sort-all is raised over the dead-end tip, whose pause it ends; every other moment the level
+    // is not being played (a level change, the end-of-level show and star rain, a window over
+    // it) a prop would act on a board that is going or resume a level that is not running.
+    const LevelState state = levelInfo->State.Value();
+    const bool fromTip = prop == PropState::SortAll && state == LevelState::Pause && IsTipShown();
+    if (state != LevelState::Play && !fromTip) return false;
+    // Freeze only touches the clock, so it is allowed while the scene catches up.
+    return prop == PropState::Freezing || levelInfo->MagicState != LevelState::ShowMagic;
+}
+
+bool MainWindow::CanOpenFromHud() const {
+    return levelInfo && levelInfo->State.Value() == LevelState::Play && !IsTipShown();
+}
+
 void MainWindow::OnPropClick(PropState prop) {
-    if (!levelDesignData || !levelInfo) return;
+    if (!levelDesignData || !CanUseProp(prop)) return;
     ObservableValue<int>& stock = StockOf(*levelDesignData, prop);
     if (stock.Value() <= 0) {
         // The buy-prop window takes the prop it was opened for; until it ships, the framework logs
@@ -269,7 +287,6 @@ void MainWindow::OnPropClick(PropState prop) {
         WindowMgr::Instance().OpenWindow("BuyPropWindow");
         return;
     }
-    if (prop != PropState::Freezing && levelInfo->MagicState == LevelState::ShowMagic) return;
     const int rowLevel = levelInfo->Config ? levelInfo->Config->Level : 0;
     ADMgr::Instance().Event("Prop_" + RefEnum<PropState>::Name(prop),
                             {"Level_" + std::to_string(rowLevel)});
@@ -294,7 +311,14 @@ void MainWindow::OnPropClick(PropState prop) {
 // [dead-end tip] --------------------------------------------------------------------------------
 
 void MainWindow::ShowRefreshTip(bool value) {
-    if (levelInfo) levelInfo->State.SetValue(value ? LevelState::Pause : LevelState::Play);
+    // Hiding resumes only the pause the tip made: a level that ended, failed or changed meanwhile
+    // stays as it is.
+    if (levelInfo) {
+        if (value)
+            levelInfo->State.SetValue(LevelState::Pause);
+        else if (IsTipShown() && levelInfo->State.Value() == LevelState::Pause)
+            levelInfo->State.SetValue(LevelState::Play);
+    }
     canvas.Do([value](eng::Canvas& c) { c.SetOverrideSorting(value); });
     SetShown(transTipBg, value);
 }
@@ -305,6 +329,7 @@ bool MainWindow::IsTipShown() const {
 }
 
 void MainWindow::ReSet() {
+    if (!IsTipShown()) return;
     ShowRefreshTip(false);
     WindowMgr::Instance().OpenWindow("FailWindow");
 }

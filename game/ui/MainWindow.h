@@ -60,8 +60,12 @@ public:
     void RefreshComboTime();
     void RefreshFreezingEffect();
     void RefreshProp(PropState prop);
-    // A click on a prop button.
+    // A click on a prop button: acts (and spends) only while the level is played and, but for
+    // freeze, not busy; sort-all also from the dead-end tip. Any other press does nothing.
     void OnPropClick(PropState prop);
+    bool CanUseProp(PropState prop) const;
+    // Whether a HUD button may open a window over the level now (played, no tip shown).
+    bool CanOpenFromHud() const;
     // The tip's close button: hides the tip, then opens FailWindow.
     void ReSet();
 

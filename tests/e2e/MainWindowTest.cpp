@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GameSession.h"
+#include "engine/core/Log.h"
 #include "game/core/EventRecords.h"
 #include "game/scene/AutoPlayer.h"
 #include "game/ui/MainWindow.h"
@@ -107,4 +108,84 @@ TEST_F(MainWindowTest, ClosingTheTipPlaysOn) {
     Click(hud_->btnResetClose.Get());
     EXPECT_FALSE(hud_->IsTipShown());
     EXPECT_EQ(Level().State.Value(), LevelState::Play);
+}
+
+// A prop pressed at any moment the level is not being played does nothing and spends nothing:
+// the level keeps its state, no command goes out.
+TEST_F(MainWindowTest, PropsAndTheSkinButtonActOnlyWhileTheLevelIsPlayed) {
+    int commands = 0;
+    UnregisterList listen;
+    App& app = App::Instance();
+    listen.Add(app.RegisterEvent<RemoveItemInfo>([&](const RemoveItemInfo&) { ++commands; }));
+    listen.Add(app.RegisterEvent<ChangeItemInfo>([&](const ChangeItemInfo&) { ++commands; }));
+    listen.Add(app.RegisterEvent<SortItem>([&](const SortItem&) { ++commands; }));
+    for (const LevelState state : {LevelState::Init, LevelState::ChooseMagic, LevelState::ShowMagic,
+                                   LevelState::Pause, LevelState::End, LevelState::Fail}) {
+        SCOPED_TRACE(ToString(state));
+        for (ObservableValue<int>* stock : {&Progress().ClearCount, &Progress().ChangeCount,
+                                            &Progress().FreezingCount, &Progress().SortAllCount})
+            stock->SetValue(1);
+        Level().State.SetValueWithoutEvent(state);
+        eng::LogCapture log;
+        for (eng::Button* b : {hud_->btnClear.Get(), hud_->btnChange.Get(), hud_->btnIce.Get(),
+                               hud_->btnRefresh.Get(), hud_->btnSkin.Get()})
+            Click(b);
+        EXPECT_EQ(Level().State.Value(), state);
+        EXPECT_EQ(commands, 0);
+        EXPECT_EQ(Level().FreeTime.Value(), 0);
+        EXPECT_EQ(Progress().ClearCount.Value() + Progress().ChangeCount.Value() +
+                      Progress().FreezingCount.Value() + Progress().SortAllCount.Value(),
+                  4);
+        EXPECT_FALSE(log.Contains(eng::LogLevel::Warning, "SkinWindow"));
+        EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "SkinWindow"));
+        EXPECT_FALSE(WindowMgr::Instance().IsOpen("SkinWindow"));
+    }
+    // An empty stock outside play asks for no buy window either.
+    Progress().ClearCount.SetValue(0);
+    eng::LogCapture log;
+    Click(hud_->btnClear.Get());
+    EXPECT_FALSE(log.Contains(eng::LogLevel::Warning, "BuyPropWindow"));
+    EXPECT_FALSE(log.Contains(eng::LogLevel::Error, "BuyPropWindow"));
+    Level().State.SetValueWithoutEvent(LevelState::Play);
+}
+
+// The shuffle pressed during the end-of-level show once set the level back to Play and left the
+// next level busy, refusing every prop for good.
+TEST_F(MainWindowTest, AShufflePressedDuringTheEndOfLevelShowLeavesTheNextLevelPlayable) {
+    Progress().SortAllCount.SetValue(1);
+    Progress().ClearCount.SetValue(1);
+    App::Instance().SendCommand<Command_GM_PassLevel>();
+    Seconds(2.5f);
+    ASSERT_EQ(Level().State.Value(), LevelState::End);
+    Click(hud_->btnRefresh.Get());
+    Seconds(0.5f);
+    Click(hud_->btnRefresh.Get());
+    EXPECT_EQ(Progress().SortAllCount.Value(), 1);
+    EXPECT_EQ(Level().State.Value(), LevelState::End);
+
+    AutoPlayer player;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (Progress().CurrentLevel.Value() == 4 && Playable() && !player.IsBusy()) return true;
+            player.Tick();
+            return false;
+        },
+        30.0f));
+    Seconds(0.5f);  // the opening show of the drawers
+    ASSERT_TRUE(Playable()) << ToString(Level().State.Value()) << " " << ToString(Level().MagicState);
+    int removals = 0;
+    UnregisterHandle listen =
+        App::Instance().RegisterEvent<RemoveItemInfo>([&](const RemoveItemInfo&) { ++removals; });
+    Click(hud_->btnClear.Get());
+    EXPECT_EQ(removals, 1);
+    EXPECT_EQ(Progress().ClearCount.Value(), 0);
+}
+
+TEST_F(MainWindowTest, HidingTheTipResumesOnlyItsOwnPause) {
+    // Without a tip shown, its close button and a hide leave an ended level ended.
+    Level().State.SetValueWithoutEvent(LevelState::End);
+    hud_->ShowRefreshTip(false);
+    hud_->ReSet();
+    EXPECT_EQ(Level().State.Value(), LevelState::End);
+    Level().State.SetValueWithoutEvent(LevelState::Play);
 }

@@ -1,6 +1,6 @@
 // libFuzzer target for the render module's JSON readers: the first byte picks the reader
 // (template with the render components registered, material, mesh description, animation clip,
-// animator controller), the rest is its JSON text. Each reader must either give a value or say
+// animator controller, particle system description), the rest is its JSON text. Each reader must either give a value or say
 // why not; an accepted template is instantiated and destroyed, an accepted mesh must index only
 // its own vertices.
 #include <cstddef>
@@ -16,6 +16,7 @@
 #include "engine/render/AnimatorController.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshLoader.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
@@ -67,6 +68,11 @@ void ReadJson(int reader, std::string_view text) {
             Check(clip || !error.empty());
             break;
         }
+        case 5: {
+            const auto particles = eng::ParticleSystemDesc::FromJson(j, "Fx/fuzz.json", error);
+            Check(particles || !error.empty());
+            break;
+        }
         default: {
             const auto controller = eng::AnimatorController::FromJson(j, "Anim/fuzz.animator.json", Assets(), error);
             Check(controller || !error.empty());
@@ -85,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     (void)ready;
     if (size == 0) return 0;
-    const int reader = data[0] % 5;
+    const int reader = data[0] % 6;
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     if (reader == 0) ReadTemplate(text);
     else ReadJson(reader, text);

@@ -3,6 +3,7 @@
 // the shared test-support library does not need the game's rules.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,6 +100,24 @@ public:
 
 private:
     std::unique_ptr<eng::Store> previousStore_;
+};
+
+// Replaces one row of the loaded level table for the life of the guard.
+class RowSwap {
+public:
+    RowSwap(int level, const std::function<void(RefLevelConfig&)>& change)
+        : level_(level), original_(RefLevelConfig::cacheMap.Find(level)) {
+        auto copy = std::make_shared<RefLevelConfig>(*original_);
+        change(*copy);
+        RefLevelConfig::cacheMap.Set(level, copy);
+    }
+    ~RowSwap() { RefLevelConfig::cacheMap.Set(level_, original_); }
+    RowSwap(const RowSwap&) = delete;
+    RowSwap& operator=(const RowSwap&) = delete;
+
+private:
+    int level_;
+    std::shared_ptr<RefLevelConfig> original_;
 };
 
 // A board of `boxes` drawers in one or more layers, given row by row: rows[L][b] is drawer b's

@@ -297,6 +297,11 @@ json ConsoleSession::Dispatch(const json& request) {
             if (!parsed) throw RequestError("field \"state\" must name a LevelState (Init, ChooseMagic, ShowMagic, Play, Pause, End, Fail)");
             state = *parsed;
         }
+        // A board the rules would refuse as a level row (fewer than 2 drawers: sort-all would never
+        // find a layout) is refused here too.
+        if (const std::string problem = LevelInfoData::RowProblem(*MakeBoardRow(board)); !problem.empty())
+            throw RequestError("board refused: " + problem);
+        if (board.boxCount < 2) throw RequestError("board refused: a board needs at least 2 drawers");
         if (const std::string problem = ApplyBoard(data, board); !problem.empty()) throw RequestError("board refused: " + problem);
         data.State.SetValue(state);
         answer["level"] = LevelJson(data);
@@ -325,7 +330,22 @@ json ConsoleSession::Dispatch(const json& request) {
         if (name == "MoveItem") {
             const ItemPosInfo from = SlotField(request, "from", data);
             const ItemPosInfo to = SlotField(request, "to", data);
+            // The rules answer a refused move with an error in the log and no move record; a
+            // client checking "ok" must see the refusal.
+            bool moved = false;
+            auto handle = app.RegisterEvent<ItemPosChangeArg>([&](const ItemPosChangeArg&) { moved = true; });
+            const std::size_t logBefore = log_.Records().size();
             app.SendCommand<Command_MoveItem>(MoveItemArg(IntField(request, "itemID"), from, to));
+            handle.Unregister();
+            if (!moved) {
+                std::string why = "the rules refused the move";
+                for (std::size_t i = logBefore; i < log_.Records().size(); ++i)
+                    if (log_.Records()[i].level == eng::LogLevel::Error) {
+                        why = log_.Records()[i].message;
+                        break;
+                    }
+                throw RequestError("move refused: " + why);
+            }
         } else if (name == "ShowLevel") {
             app.SendCommand<Command_ShowLevel>();
         } else if (name == "NextLevel") {
@@ -481,6 +501,10 @@ void ConsoleSession::Listen() {
 std::string ConsoleSession::Handle(const std::string& line) {
     json answer;
     try {
+        // Every line gets one answer, a blank one too, so a client pairing lines with answers
+        // never goes out of step.
+        if (line.find_first_not_of(" \t\r") == std::string::npos)
+            throw RequestError("empty request line: a request is a JSON object with an \"op\"");
         const json request = json::parse(line);
         answer = Dispatch(request);
         if (!answer.is_object()) answer = json::object();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "game/level/LevelRowCheck.h"
 #include "game/progress/LevelDesignData.h"
 #include "game/tables/RefHeroNameConfig.h"
 #include "game/tables/RefItemPrefabConfig.h"
@@ -37,64 +38,9 @@ void CheckKeysOneToN(Report& r, const RefCacheMap<int, Row>& cache, const std::s
                                             std::to_string(k) + " is missing");
 }
 
-// Template names read "Level_<drawers>_<collectors>"; other names are not checked.
-bool TemplateShape(const std::string& name, int& drawers, int& collectors) {
-    return std::sscanf(name.c_str(), "Level_%d_%d", &drawers, &collectors) == 2;
-}
-
 void CheckLevelRow(Report& r, const RefLevelConfig& row) {
-    const std::string t = "levelconfig";
-    const std::string key = std::to_string(row.Level);
-    const int line = row.line;
-    auto add = [&](const std::string& column, const std::string& message) { r.Add(t, line, key, column, message); };
-    const bool normal = row.LevelType == LevelType::Normal;
-    const bool down = row.LevelType == LevelType::Down;
-    if (!normal && !down) add("LevelType", "must be Normal or Down");
-    if (row.LevelTime <= 0) add("LevelTime", "the countdown must be positive");
-    if (row.ItemCount <= 0) add("ItemCount", "a level needs items");
-    if (row.ItemCount % 3 != 0) add("ItemCount", "must be a multiple of 3 (items are dealt in threes)");
-    if (row.BoxCount < 0) add("BoxCount", "must not be negative");
-    if (row.UnlockBoxCount < 0) add("UnlockBoxCount", "must not be negative");
-    if (row.OneBoxCounnt < 0) add("OneBoxCounnt", "must not be negative");
-    if (row.OneBoxHirerarchy < 0) add("OneBoxHirerarchy", "must not be negative");
-    const int collectorItems = std::max(0, row.OneBoxCounnt) * std::max(0, row.OneBoxHirerarchy);
-    if (row.OneBoxCounnt > 0 && row.OneBoxHirerarchy <= 0)
-        add("OneBoxHirerarchy", "collectors need a depth of at least 1");
-    if (collectorItems > row.ItemCount)
-        add("OneBoxHirerarchy", "the collectors would hold " + std::to_string(collectorItems) + " items, more than the " +
-                                    std::to_string(row.ItemCount) + " dealt");
-    if (normal) {
-        if (row.Level != 1 && row.BoxCount < 2)
-            add("BoxCount", "a Normal level needs at least 2 drawers, or its layers can never be filled");
-        if (row.UnlockBoxCount >= row.BoxCount && row.BoxCount > 0)
-            add("UnlockBoxCount", "every drawer would start locked: no move is possible");
-        if (row.ItemCount - collectorItems < 3) add("ItemCount", "the drawers would hold fewer than 3 items");
-    }
-    if (down) {
-        if (collectorItems > 0) add("OneBoxCounnt", "a Down level has no collectors; their items could never be reached");
-        if (row.UnlockBoxCount > 0) add("UnlockBoxCount", "a Down level has no locks; the column is ignored");
-    }
-    if (row.Level == 1) {
-        if (!normal || row.BoxCount != 3) add("BoxCount", "level 1 shows the fixed board: 3 drawers, Normal");
-        if (row.ItemCount != 6) add("ItemCount", "level 1's fixed board holds 6 items");
-        if (collectorItems > 0) add("OneBoxCounnt", "level 1's fixed board has no collectors");
-        if (row.UnlockBoxCount > 0) add("UnlockBoxCount", "level 1's fixed board has no locks");
-    }
-    const auto prefab = RefLevelPrefabConfig::cacheMap.Find(row.BoxID);
-    if (!prefab) {
-        add("BoxID", "no level template " + std::to_string(row.BoxID) + " in levelprefabconfig");
-        return;
-    }
-    int drawers = 0, collectors = 0;
-    if (TemplateShape(prefab->Name, drawers, collectors)) {
-        const int built = down ? DownLevelDrawers(row.ItemCount) : row.BoxCount;
-        if (drawers != built)
-            add("BoxID", "template " + prefab->Name + " has " + std::to_string(drawers) + " drawers, the level builds " +
-                             std::to_string(built));
-        if (collectors != row.OneBoxCounnt)
-            add("BoxID", "template " + prefab->Name + " has " + std::to_string(collectors) +
-                             " collectors, the level has " + std::to_string(row.OneBoxCounnt));
-    }
+    for (const LevelRowIssue& issue : LevelRowProblems(row))
+        r.Add("levelconfig", row.line, std::to_string(row.Level), issue.column, issue.message);
 }
 
 }  // namespace
@@ -105,12 +51,6 @@ std::string TableProblem::ToString() const {
     if (!row.empty()) text += " (row " + row + ")";
     if (!column.empty()) text += " column " + column;
     return text + ": " + message;
-}
-
-int DownLevelDrawers(int itemCount) {
-    int n = static_cast<int>(std::ceil(static_cast<double>(itemCount / 3) * 0.5));
-    if (n % 3 != 0) n = n + 3 - n % 3;
-    return (itemCount + n) / 3;
 }
 
 std::vector<TableProblem> CheckTables() {

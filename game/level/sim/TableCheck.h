@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/level/LevelRowCheck.h"  // the level row checks, DownLevelDrawers
+
 struct TableProblem {
     std::string table;   // "levelconfig"
     int line = 0;        // line in the table file (0 when the problem is the table as a whole)
@@ -18,6 +20,3 @@ struct TableProblem {
 };
 
 std::vector<TableProblem> CheckTables();
-
-// The number of drawers a Down level of itemCount items builds (items plus empty slots, by three).
-int DownLevelDrawers(int itemCount);

@@ -149,9 +149,9 @@ TEST(AnimatorController, RefusesBadControllersNamingThePlace) {
              Bad{R"({"states": [{"name": "A", "clip": {"tracks": [{"property": "position", "keys": [[1, 0], [0, 1]]}]}}]})",
                  "/tracks/0/keys/1"},
              Bad{R"({"states": [{"name": "A", "clip": "Anim/missing"}]})", "/states/0/clip"},
-             // Texts of another type are refused, never thrown out of the reader.
-             Bad{R"({"states": [{"name": "A", "clip": {"name": 3}}]})", "/name"},
-             Bad{R"({"states": [{"name": "A", "clip": {"tracks": [{"property": "scale", "path": [1], "keys": [[0, 1]]}]}}]})",
+             // Fields of the wrong JSON type are refused with their place, never thrown.
+             Bad{R"({"states": [{"name": "A", "clip": {"name": 7, "tracks": []}}]})", "/clip: /name"},
+             Bad{R"({"states": [{"name": "A", "clip": {"tracks": [{"path": 3, "property": "scale", "keys": [[0, 1]]}]}}]})",
                  "/tracks/0/path"},
          }) {
         std::string error;

@@ -165,7 +165,11 @@ TEST(ParticleSystemDesc, ReadsJsonAndNamesTheBadField) {
     for (const Bad& bad : {Bad{R"({"shape": "donut"})", "/shape"}, Bad{R"({"startSize": "big"})", "/startSize"},
                            Bad{R"({"bursts": [{"time": 1}]})", "/bursts/0"},
                            Bad{R"({"colorOverLifetime": [[0, 1]]})", "/colorOverLifetime/0"},
-                           Bad{R"({"maxParticles": 0})", "/maxParticles"}}) {
+                           Bad{R"({"maxParticles": 0})", "/maxParticles"},
+                           // A field of the wrong JSON type is refused with its place, never thrown.
+                           Bad{R"({"bursts": [{"count": 3, "time": "soon"}]})", "/bursts/0/time"},
+                           Bad{R"({"bursts": [{"count": 3, "cycles": 1.5}]})", "/bursts/0/cycles"},
+                           Bad{R"({"bursts": [{"count": 3, "interval": [1]}]})", "/bursts/0/interval"}}) {
         error.clear();
         EXPECT_FALSE(ParticleSystemDesc::FromJson(nlohmann::json::parse(bad.json), "fx.json", error));
         EXPECT_NE(error.find("fx.json"), std::string::npos) << error;

@@ -188,6 +188,22 @@ TEST(Store, RefusedWritesStayPendingWithOneWarningUntilTheyGoThrough) {
     EXPECT_FALSE(store.IsDirty());
 }
 
+TEST(Store, ChangesStillRefusedAtExitAreWarnedAboutAgainWithTheReason) {
+    eng::LogCapture log;
+    {
+        eng::Store store(std::make_unique<RefusingBackend>(1000));
+        store.SetInt("a", 1);
+        for (int frame = 0; frame < 50; ++frame) store.CommitIfDirty();
+        EXPECT_EQ(log.Count(eng::LogLevel::Warning), 1u);
+    }
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning), 2u);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "1 changed keys were not saved at exit (disk full)"));
+    // Everything saved: nothing to say at exit.
+    log.Clear();
+    { eng::Store store(std::make_unique<RefusingBackend>(0)); store.SetInt("a", 1); }
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning), 0u);
+}
+
 TEST(Store, MemoryBackendSeesOneTransactionPerCommit) {
     auto backend = std::make_unique<eng::MemoryStoreBackend>();
     eng::MemoryStoreBackend& memory = *backend;

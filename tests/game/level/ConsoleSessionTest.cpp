@@ -138,7 +138,14 @@ TEST_F(ConsoleTest, MistakesAreAnsweredWithErrorsAndChangeNothing) {
         {R"({"op":"update","frames":3,"dt":0})", "field \"dt\" must be above 0"},
         {R"({"op":"set_board","boxCount":2,"items":[1,2,3]})", "board refused: items holds 3 entries"},
         {R"({"op":"set_board","boxCount":2,"items":[1,2,3,4,5,6],"state":"Dancing"})", "must name a LevelState"},
-        {R"({"op":"set_board","boxCount":1,"items":[1,2,3],"unlockCounts":[1,2]})", "one entry per drawer"},
+        {R"({"op":"set_board","boxCount":2,"items":[1,2,3,4,5,6],"unlockCounts":[1,2,3]})", "one entry per drawer"},
+        // Boards the rules refuse as level rows (sort-all on them never ends).
+        {R"({"op":"set_board","boxCount":1,"items":[1,2,3]})", "board refused: a Normal level needs at least 2 drawers"},
+        {R"({"op":"set_board","boxCount":0,"items":[]})", "board refused: a Normal level needs at least 2 drawers"},
+        {R"({"op":"set_board","boxCount":1,"levelType":"Down","items":[1,2,3]})", "board refused: a board needs at least 2"},
+        {R"({"op":"set_board","boxCount":2,"level":1,"items":[1,2,3,4,5,6]})", "board refused: level 1 shows the fixed"},
+        {"", "empty request line"},
+        {"  \t", "empty request line"},
         {R"({"op":"set","key":"k","value":1.5,"type":"blob"})", "must be int, float or string"},
         {R"({"op":"seed","seed":-1})", "must be a non-negative integer"},
         {R"({"op":"load_level","level":99999999999})", "out of range"},
@@ -154,10 +161,12 @@ TEST_F(ConsoleTest, MistakesAreAnsweredWithErrorsAndChangeNothing) {
     EXPECT_EQ(after["level"], before["level"]);
 }
 
-TEST_F(ConsoleTest, RefusedMovesReportTheGameLogLines) {
+TEST_F(ConsoleTest, RefusedMovesAnswerNotOkWithTheRulesMessage) {
     ConsoleSession session({{}, 1});
     const json a = Ask(session, {{"op", "command"}, {"name", "MoveItem"}, {"itemID", 1}, {"from", Slot(0, 1)}, {"to", Slot(1, 0)}});
-    ASSERT_TRUE(a["ok"]);
+    ASSERT_FALSE(a["ok"]);
+    EXPECT_EQ(a["error"].get<std::string>().rfind("move refused: [Command_MoveItem]:选择位置有物品 toItemID:1", 0), 0u)
+        << a["error"];
     EXPECT_TRUE(a["events"].empty());
     bool found = false;
     for (const auto& line : a["log"])

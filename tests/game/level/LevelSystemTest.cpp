@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "game/core/SaturatingAdd.h"
 #include "scenarios/LevelScenario.h"
 
 namespace {
@@ -160,6 +162,62 @@ TEST(LevelSystemLevelEnd, WinningPaysOneStarPerStartedTenSeconds) {
     }
 }
 
+TEST(LevelSystemLevelEnd, TheClearPropsCascadeEmptyingTheBoardEndsTheLevelOnceAndPaysOnce) {
+    LevelWorld world;
+    world.Board(Rows({{{1, 1, 1}}, {{2, 2, 2}}}, 1));
+    world.data->LeftSecTime.SetValueWithoutEvent(57);
+    int ends = 0;
+    auto handle = world.data->State.Register([&](LevelState s) { ends += s == LevelState::End; });
+    const int starsBefore = world.design->StarCount.Value();
+    world.system->Remove3Item();
+    EXPECT_EQ(world.data->State.Value(), LevelState::End);
+    EXPECT_EQ(ends, 1);
+    // Two triples (one star each) and the bonus of six started ten-second spans, once.
+    EXPECT_EQ(world.data->RemoveCount.Value(), 8);
+    EXPECT_EQ(world.data->GoldCount.Value(), 8);
+    EXPECT_EQ(world.design->StarCount.Value() - starsBefore, 8);
+}
+
+TEST(LevelSystemLevelEnd, ABoardTheBoosterEmptiedStaysEndedWhenTheShowFinishes) {
+    for (const LevelState ended : {LevelState::End, LevelState::Fail}) {
+        LevelWorld world;
+        world.Board(Rows({{{1, 2, 0}}}));
+        world.data->State.SetValueWithoutEvent(ended);
+        world.system->MagicFinish();
+        EXPECT_EQ(world.data->State.Value(), ended);
+    }
+}
+
+TEST(LevelSystemScoring, CountersSaturateInsteadOfWrapping) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    LevelWorld world;
+    world.Board(Rows({{{3, 3, 3}, {4, 0, 0}}}, 1));
+    world.design->StarCount.SetValue(kMax - 1);
+    world.data->RemoveCount.SetValue(kMax);
+    world.data->GoldCount.SetValue(kMax);
+    world.data->ComboCount.SetValueWithoutEvent(30);  // ten stars for this triple
+    world.system->CheckBoxInfo();
+    EXPECT_EQ(world.design->StarCount.Value(), kMax);
+    EXPECT_EQ(world.data->RemoveCount.Value(), kMax);
+    EXPECT_EQ(world.data->GoldCount.Value(), kMax);
+
+    world.design->GoldCount.SetValue(kMax - 10);
+    App::Instance().SendCommand<Command_GetGold>(GoldGetInfo{30});
+    App::Instance().SendCommand<Command_GetStar>(StarGetInfo{kMax});
+    EXPECT_EQ(world.design->GoldCount.Value(), kMax);
+    EXPECT_EQ(world.design->StarCount.Value(), kMax);
+    world.design->TreasuerProgress.SetValue(kMax);
+    App::Instance().SendCommand<Command_GetTreasure>(TreasureGetInfo{1});
+    EXPECT_EQ(world.design->TreasuerProgress.Value(), 0);  // opened, not wrapped
+
+    world.design->CurrentLevel.SetValue(kMax);
+    App::Instance().SendCommand<Command_NextLevel>();
+    EXPECT_EQ(world.design->CurrentLevel.Value(), kMax);
+    EXPECT_TRUE(world.data->Config);
+    EXPECT_EQ(SaturatingAdd(std::numeric_limits<int>::min() + 1, -5), std::numeric_limits<int>::min());
+    EXPECT_EQ(SaturatingAdd(-3, 5), 2);
+}
+
 TEST(LevelSystemLevelEnd, AnItemLeftInACollectorKeepsTheLevelGoing) {
     LevelWorld world;
     world.Board(WithCollector(Rows({{{3, 3, 3}, {0, 0, 0}}}, 1), {4, 0}));
@@ -283,6 +341,29 @@ TEST(LevelSystemSpecial, PropDrawerAppearsWhenItsCountdownRunsOutAndIsStoredOff)
     EXPECT_FALSE(world.data->CanShowProp());
     EXPECT_EQ(eng::Store::Main().GetInt("Tamblerox_CanShowProp_3", -1), 0);
     EXPECT_EQ(world.data->ItemIDList, (std::vector<int>{5, 6, 7, 0, 0, 0, 2, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0}));
+}
+
+// A reward the player never pressed (the level ended on that triple, timed out or restarted, or
+// the sort took it) is let go: the special drawer's 120 s timer runs again.
+TEST(LevelSystemSpecial, ARewardLeftOnAGoneDrawerIsReleasedAndTheTimerRunsAgain) {
+    for (const bool bySort : {false, true}) {
+        SCOPED_TRACE(bySort ? "sort-all" : "level loaded again");
+        LevelWorld world(1, 2);
+        world.Board(Rows({{{4, 4, 4}, {1, 2, 0}, {5, 0, 0}}, {{5, 6, 7}, {0, 0, 0}, {0, 0, 0}}}));
+        world.design->specialItem = false;
+        world.system->CheckBoxInfo();
+        ASSERT_TRUE(world.design->specialBoxInfo);
+        if (bySort) {
+            world.system->ItemSort();
+        } else {
+            world.system->LoadLevelInfo();
+            world.data->State.SetValueWithoutEvent(LevelState::Play);
+        }
+        EXPECT_FALSE(world.design->specialBoxInfo);
+        world.data->LeftSecTime.SetValueWithoutEvent(500);
+        Play(world, 120.5f);
+        EXPECT_FALSE(world.design->specialItem) << "the next special drawer never fell due";
+    }
 }
 
 TEST(LevelSystemProps, ClearRemovesEveryItemOfTheFirstTypeToReachThree) {

@@ -12,21 +12,7 @@
 
 namespace {
 
-// Replaces one level row for the life of the guard.
-class RowSwap {
-public:
-    RowSwap(int level, const std::function<void(RefLevelConfig&)>& change)
-        : level_(level), original_(RefLevelConfig::cacheMap.Find(level)) {
-        auto copy = std::make_shared<RefLevelConfig>(*original_);
-        change(*copy);
-        RefLevelConfig::cacheMap.Set(level, copy);
-    }
-    ~RowSwap() { RefLevelConfig::cacheMap.Set(level_, original_); }
-
-private:
-    int level_;
-    std::shared_ptr<RefLevelConfig> original_;
-};
+using scenarios::RowSwap;
 
 bool Names(const std::vector<TableProblem>& problems, const std::string& row, const std::string& column,
            const std::string& text) {
@@ -63,6 +49,21 @@ TEST(TableCheck, EachBrokenRowIsNamed) {
         {14, [](RefLevelConfig& r) { r.ItemCount += 3; }, "BoxID", "drawers, the level builds"},
         {1, [](RefLevelConfig& r) { r.ItemCount = 9; }, "ItemCount", "fixed board holds 6"},
         {1, [](RefLevelConfig& r) { r.UnlockBoxCount = 1; }, "UnlockBoxCount", "no locks"},
+        // Past what a cabinet holds; nothing of these may be generated, or the check runs out of
+        // memory.
+        {12, [](RefLevelConfig& r) { r.BoxCount = 2000000000; }, "BoxCount", "a cabinet holds at most 18"},
+        {12, [](RefLevelConfig& r) { r.BoxCount = 16; r.OneBoxCounnt = 3; r.OneBoxHirerarchy = 1; }, "BoxCount",
+         "a cabinet holds at most 18"},
+        {12, [](RefLevelConfig& r) { r.ItemCount = 1999999998; }, "ItemCount", "at most 540"},
+        {14, [](RefLevelConfig& r) { r.ItemCount = 1999999998; }, "ItemCount", "a cabinet holds at most 18"},
+        {12, [](RefLevelConfig& r) { r.OneBoxHirerarchy = 2000000000; }, "OneBoxHirerarchy", "at most 10 items"},
+        {12, [](RefLevelConfig& r) { r.OneBoxCounnt = 2000000000; r.OneBoxHirerarchy = 2000000000; }, "OneBoxHirerarchy",
+         "more than the"},
+        {12, [](RefLevelConfig& r) { r.LevelTime = 2000000000; }, "LevelTime", "at most 3599"},
+        {12, [](RefLevelConfig& r) { r.BoxCount = 2; r.UnlockBoxCount = 0; r.OneBoxCounnt = 0; r.ItemCount = 60; },
+         "ItemCount", "need 60 layers"},
+        // A cell that did not read as a number (or a name of the enum) at load.
+        {12, [](RefLevelConfig& r) { r.badCells.push_back({"ItemCount", "abc"}); }, "ItemCount", "\"abc\" does not read"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.column) + ": " + c.text);

@@ -113,6 +113,34 @@ TEST_F(LevelDesignDataTest, SecondLaunchReadsWhatTheFirstSaved) {
     EXPECT_EQ(store().GetInt(Key("_GameCount"), 0), 2);
 }
 
+// A value of the wrong kind (a hand-edited file, another program's key) is not lost when the
+// level starts over at 1: it is kept beside the key, with one warning naming it.
+TEST_F(LevelDesignDataTest, AStoredValueOfTheWrongKindIsKeptUnderABadKey) {
+    store().SetString(Key("_CurrentLevel"), "abc");
+    store().SetFloat(Key("_GoldCount"), 7.5f);
+    store().SetString(Key("_CurrentLevel.bad"), "older");
+    {
+        eng::LogCapture log;
+        LevelDesignData& data = Launch();
+        EXPECT_EQ(data.CurrentLevel.Value(), 1);
+        EXPECT_EQ(data.GoldCount.Value(), 0);
+        std::size_t warnings = 0;
+        for (const auto& r : log.Records()) warnings += r.level == eng::LogLevel::Warning;
+        EXPECT_EQ(warnings, 2u);
+        EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, Key("_CurrentLevel") + " holds a text, \"abc\""));
+        EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, Key("_GoldCount") + " holds a float"));
+        data.CurrentLevel.SetValue(2);
+    }
+    EXPECT_EQ(store().GetString(Key("_CurrentLevel.bad"), ""), "older");
+    EXPECT_EQ(store().GetString(Key("_CurrentLevel.bad2"), ""), "abc");
+    EXPECT_FLOAT_EQ(store().GetFloat(Key("_GoldCount.bad"), 0.0f), 7.5f);
+    EXPECT_EQ(store().GetInt(Key("_CurrentLevel"), 0), 2);
+    // The next launch reads the saved value and warns no more.
+    eng::LogCapture log;
+    EXPECT_EQ(Launch().CurrentLevel.Value(), 2);
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning), 0u);
+}
+
 TEST_F(LevelDesignDataTest, EveryValueIsSavedUnderItsKeyOnChange) {
     LevelDesignData& data = Launch();
     const struct {

@@ -281,6 +281,9 @@ TEST(RefTextSourceDefault, ReadsTxtFilesUnderTheAssetRootWithoutBom) {
     EXPECT_EQ(RefTextSource::LoadFromFolder(root, "refdata/probe"),
               std::optional<std::string>("d\nID\n5\n"));
     EXPECT_EQ(RefTextSource::LoadFromFolder(root, "refdata/none"), std::nullopt);
+    // A folder where a table belongs is a missing table, not a read that throws.
+    std::filesystem::create_directories(root / "refdata" / "folder.txt");
+    EXPECT_EQ(RefTextSource::LoadFromFolder(root, "refdata/folder"), std::nullopt);
 
     const std::filesystem::path saved = eng::Paths::AssetRoot();
     eng::Paths::SetAssetRoot(root);
