@@ -1,4 +1,9 @@
 # Third-party libraries, all from Debian packages (scripts/deps.sh). Nothing is vendored.
+# The web build gets the same targets from its own cache of them (cmake/WebDependencies.cmake).
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SDL2 REQUIRED)

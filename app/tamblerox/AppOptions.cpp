@@ -23,6 +23,7 @@ const char* AppOptions::Usage() {
            "  --demo                 show the demo scene instead of the game\n"
            "  --autoplay N           play N levels with the rules bot through the touch road\n"
            "  --json                 ... and print the report as one JSON object\n"
+           "  --touch-coach          ... in the browser, through touches the page makes\n"
            "  --monkey N             N random touches with invariant checks (--seed S picks them)\n"
            "  --headless             no window; the null renderer\n"
            "  --size WxH             window size in points (default 540x960)\n"
@@ -57,6 +58,7 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
         else if (a == "--fullscreen") out.fullscreen = true;
         else if (a == "--stats") out.stats = true;
         else if (a == "--json") out.json = true;
+        else if (a == "--touch-coach") out.touchCoach = true;
         else if (a == "--autoplay") {
             long long n = 0;
             if (!value(v) || !ParseInt(v, n) || n < 1 || n > 100000) return fail("--autoplay needs a level count, 1..100000");
@@ -111,6 +113,7 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
         }
     }
     if (out.json && out.autoplay == 0) return fail("--json goes with --autoplay N");
+    if (out.touchCoach && out.autoplay == 0) return fail("--touch-coach goes with --autoplay N");
     if (out.demo && out.autoplay > 0) return fail("--demo and --autoplay exclude each other");
     if (out.monkey > 0 && (out.demo || out.autoplay > 0)) return fail("--monkey goes without --demo and --autoplay");
     if (out.atFrame > 0 && out.atTime >= 0) return fail("--at-frame and --at-time exclude each other");

@@ -22,6 +22,7 @@ struct AppOptions {
     bool stats = false;
     int autoplay = 0;              // play this many levels through the touch road, then quit
     bool json = false;             // the autoplay report as one JSON object
+    bool touchCoach = false;       // web: the page makes the autoplayer's touches (browser test)
     int monkey = 0;                // make this many random touches, checking the invariants, then quit
     std::string assets;
     std::string dataDir;

@@ -27,24 +27,43 @@ nlohmann::json BucketJson(const AutoPlayFrameTimes::Bucket& b) {
 
 }  // namespace
 
-int RunAutoPlay(eng::AppLoop& loop, const AppOptions& options) {
-    using Clock = std::chrono::steady_clock;
+AutoPlayRun::AutoPlayRun(eng::AppLoop& loop, const AppOptions& options)
+    : loop_(loop), options_(options), budget_(kFramesPerLevelBudget * options.autoplay) {
     // The first frame runs the start-up (Launch), before the player exists.
-    loop.RunFrame(kFrameStep);
-    AutoPlayer player;
-    AutoPlayFrameTimes times;
-    long long frames = 1;
-    const long long budget = kFramesPerLevelBudget * options.autoplay;
-    while (player.Stats().levels < options.autoplay && !player.Stall() && frames < budget &&
-           !loop.IsQuitRequested()) {
-        // The game's frame alone; the player's choice of move is not the game's cost.
-        const auto start = Clock::now();
-        loop.RunFrame(kFrameStep);
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        player.Tick();
-        times.Add(player.LastFrame(), ms);
-        ++frames;
+    loop_.RunFrame(kFrameStep);
+    player_ = std::make_unique<AutoPlayer>();
+}
+
+AutoPlayRun::~AutoPlayRun() = default;
+
+bool AutoPlayRun::Step() {
+    using Clock = std::chrono::steady_clock;
+    if (player_->Stats().levels >= options_.autoplay || player_->Stall() || frames_ >= budget_ ||
+        loop_.IsQuitRequested())
+        return false;
+    // The game's frame alone; the player's choice of move is not the game's cost.
+    const auto start = Clock::now();
+    loop_.RunFrame(kFrameStep);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (!gate_ || gate_()) player_->Tick();
+    times_.Add(player_->LastFrame(), ms);
+    ++frames_;
+    return true;
+}
+
+int RunAutoPlay(eng::AppLoop& loop, const AppOptions& options) {
+    AutoPlayRun run(loop, options);
+    while (run.Step()) {
     }
+    return run.Finish();
+}
+
+int AutoPlayRun::Finish() {
+    const AutoPlayer& player = *player_;
+    const AutoPlayFrameTimes& times = times_;
+    const AppOptions& options = options_;
+    const long long frames = frames_;
+    eng::AppLoop& loop = loop_;
     const AutoPlayStats& s = player.Stats();
     const double tunedPace = BotOptions{}.moveTime;
     const AutoPlayFrameTimes::Bucket all = times.All();
@@ -60,6 +79,8 @@ int RunAutoPlay(eng::AppLoop& loop, const AppOptions& options) {
                                  {"off_target", s.offTarget},
                                  {"dead_ends", s.deadEnds},
                                  {"rewards", s.rewards},
+                                 {"boosters", s.boosters},
+                                 {"props_bought", s.propsBought},
                                  {"settlements", s.settlements},
                                  {"settlement_ads", s.settlementAds},
                                  {"treasures", s.treasures},
@@ -87,6 +108,8 @@ int RunAutoPlay(eng::AppLoop& loop, const AppOptions& options) {
             "  rewards %d  stalls %d  frames %lld\n",
             s.levels, s.wins, s.timeouts, s.moves, s.refused, s.offTarget, s.deadEnds, s.rewards,
             s.stalls, frames);
+        std::printf("boosters %d (one every %d levels)  props bought %d\n", s.boosters,
+                    AutoPlayer::kBoosterEvery, s.propsBought);
         std::printf("settlements %d (%d through the advertisement)  treasures %d: %s\n",
                     s.settlements, s.settlementAds, s.treasures, AutoPlayer::WindowRule());
         const double pace = s.SecondsPerMove();

@@ -17,8 +17,11 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "WebSession.h"
 #include "engine/platform/FrameStats.h"
+#include "engine/platform/MainLoop.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/WebPage.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/UIDrawSource.h"
 #include "engine/scene/Scene.h"
@@ -39,7 +42,10 @@ constexpr int kExitNoAssets = 7;
 int main(int argc, char** argv) {
     AppOptions options;
     std::string error;
-    if (!AppOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), options, &error)) {
+    // A page's command line is its address's query.
+    const std::vector<std::string> args =
+        eng::kRunsInBrowser ? eng::WebPage::Arguments() : std::vector<std::string>(argv + 1, argv + argc);
+    if (!AppOptions::Parse(args, options, &error)) {
         std::fprintf(stderr, "tamblerox: %s\n%s", error.c_str(), AppOptions::Usage());
         return kExitUsage;
     }
@@ -47,9 +53,14 @@ int main(int argc, char** argv) {
         std::fputs(AppOptions::Usage(), stdout);
         return 0;
     }
+    if (eng::kRunsInBrowser) {
+        eng::Paths::SetAssetRoot(eng::WebPage::kAssetDir);
+        eng::Paths::SetDataDir(eng::WebPage::kDataDir);
+    }
     if (!options.assets.empty()) eng::Paths::SetAssetRoot(options.assets);
     if (!options.dataDir.empty()) eng::Paths::SetDataDir(options.dataDir);
-    eng::Log::OpenFile(eng::Paths::DataDir() / "tamblerox.log");
+    // A page's log is the browser console; a file would only grow in the player's storage.
+    if (!eng::kRunsInBrowser) eng::Log::OpenFile(eng::Paths::DataDir() / "tamblerox.log");
     // Without its assets the game would show a blank screen for good.
     if (const std::string missing = GameBoot::MissingAssetsMessage(eng::Paths::AssetRoot());
         !options.demo && !missing.empty()) {
@@ -130,6 +141,28 @@ int main(int argc, char** argv) {
         }
         if (options.frames > 0 && frame >= options.frames) loop.RequestQuit();
     });
+    if (eng::kRunsInBrowser) {
+        // Never returns: the browser runs the frames. An autoplay run (a benchmark, or the
+        // browser test through --touch-coach) plays first; the game then goes on in real time.
+        WebSession web(*platform);
+        std::unique_ptr<AutoPlayRun> run;
+        if (options.autoplay > 0) {
+            run = std::make_unique<AutoPlayRun>(loop, options);
+            if (options.touchCoach) {
+                run->Player().SetPointerSink([&web](AutoPointer kind, glm::vec2 p) { web.QueueTouch(kind, p); });
+                run->SetTurnGate([&web] { return web.TouchesDelivered(); });
+            }
+        }
+        long long framesRun = 0;
+        eng::RunMainLoop(loop, [&](float seconds) {
+            if (run && !run->Step()) {
+                run->Finish();
+                run.reset();
+            }
+            if (!run) loop.RunFrame(seconds);
+            web.PublishStatus(++framesRun);
+        });
+    }
     // Autoplay drives the frames itself; a screenshot taken meanwhile ends it like any run.
     if (options.autoplay > 0) {
         const int code = RunAutoPlay(loop, options);
@@ -138,7 +171,7 @@ int main(int argc, char** argv) {
         const int code = RunMonkey(loop, options);
         if (exitCode == 0) exitCode = code;
     } else {
-        loop.Run();
+        eng::RunMainLoop(loop);
     }
     // The game's own shutdown clears the scene while the renderer it draws with still exists.
     if (game) {

@@ -44,11 +44,11 @@ std::uint64_t gNextOrder = 1;
 // terminate) goes straight to dying.
 std::atomic<bool> gCrashing{false};
 bool gInstalled = false;
-struct sigaction gPrevious[kSignalCount];
+[[maybe_unused]] struct sigaction gPrevious[kSignalCount];  // unused in the web build
 std::terminate_handler gPreviousTerminate = nullptr;
-stack_t gPreviousStack{};
+[[maybe_unused]] stack_t gPreviousStack{};
 // Big enough for the handler and a callback's write(2) calls, with margin for sanitizer frames.
-alignas(16) char gAltStack[64 * 1024];
+[[maybe_unused]] alignas(16) char gAltStack[64 * 1024];
 
 void WriteAll(const char* text, std::size_t length) {
     while (length > 0) {
@@ -95,7 +95,7 @@ void DieBy(int signal) {
     // A fault raised by the hardware comes back on return and now meets the default action.
 }
 
-void OnFatalSignal(int signal) {
+[[maybe_unused]] void OnFatalSignal(int signal) {
     const int savedErrno = errno;
     if (!gCrashing.exchange(true)) {
         const char* name = "fatal signal";
@@ -141,6 +141,8 @@ Slot* FindSlot(std::string_view name) {
 
 bool CrashHook::Install() {
     if (gInstalled) return true;
+#ifndef __EMSCRIPTEN__
+    // A browser has no signals: a fault in WebAssembly is a trap the page sees; terminate remains.
     stack_t stack{};
     stack.ss_sp = gAltStack;
     stack.ss_size = sizeof gAltStack;
@@ -157,6 +159,7 @@ bool CrashHook::Install() {
             return false;
         }
     }
+#endif
     gPreviousTerminate = std::set_terminate(&OnTerminate);
     gInstalled = true;
     return true;
@@ -164,10 +167,12 @@ bool CrashHook::Install() {
 
 void CrashHook::Uninstall() {
     if (!gInstalled) return;
+#ifndef __EMSCRIPTEN__
     for (std::size_t i = 0; i < kSignalCount; ++i)
         ::sigaction(kFatalSignals[i].number, &gPrevious[i], nullptr);
-    std::set_terminate(gPreviousTerminate);
     ::sigaltstack(&gPreviousStack, nullptr);
+#endif
+    std::set_terminate(gPreviousTerminate);
     gInstalled = false;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/WebPage.h"
 #include "engine/render/Camera.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/SceneRenderer.h"
@@ -53,6 +54,7 @@ void Platform::Attach(AppLoop& loop) {
     loop_ = &loop;
     inputHook_ = loop.Hook(FramePhase::Input, "platform events", [this] { PumpEvents(); }, -100);
     renderHook_ = loop.Hook(FramePhase::Render, "draw", [this] { Draw(Scene::Active()); });
+    WebPage::Attach(loop);
 }
 
 glm::ivec2 Platform::DrawableSize() const { return window_ ? window_->DrawableSize() : headlessSize_; }
@@ -135,6 +137,10 @@ void Platform::Draw(const Scene& scene) {
     }
     if (afterDraw_) afterDraw_(renderer_->LastStats());
     if (window_) window_->Swap();
+    if (!drawn_) {
+        drawn_ = true;
+        WebPage::Ready();
+    }
 }
 
 }  // namespace eng

@@ -68,6 +68,7 @@ private:
     AppLoop::HookId inputHook_ = 0, renderHook_ = 0;
     RenderFrame frame_;
     std::function<void(const RenderStats&)> afterDraw_;
+    bool drawn_ = false;
 };
 
 }  // namespace eng

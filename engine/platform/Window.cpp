@@ -5,6 +5,10 @@
 
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -28,14 +32,33 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc, std::string* erro
     // any that come anyway), and no touch events made from the mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+#ifdef __EMSCRIPTEN__
+    // The page sizes the canvas (the whole viewport); the window takes that size in CSS pixels,
+    // and SDL sets the canvas's pixels to it times the device pixel ratio, now and on each resize.
+    WindowDesc sized = desc;
+    double cssWidth = 0, cssHeight = 0;
+    if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) == EMSCRIPTEN_RESULT_SUCCESS &&
+        cssWidth >= 1 && cssHeight >= 1)
+        sized.size = {int(cssWidth), int(cssHeight)};
+    sized.resizable = true;
+    sized.fullscreen = false;
+    const WindowDesc& wanted = sized;
+    // WebGL 2 is OpenGL ES 3.0; there is nothing else to fall back to.
+    const std::vector<Attempt> attempts = {
+        {"WebGL 2 with MSAA", SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true},
+        {"WebGL 2", SDL_GL_CONTEXT_PROFILE_ES, 3, 0, false},
+    };
+#else
+    const WindowDesc& wanted = desc;
     const std::vector<Attempt> attempts = {
         {"OpenGL 3.3 core with MSAA", SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, true},
         {"OpenGL 3.3 core", SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false},
         {"OpenGL ES 3.0", SDL_GL_CONTEXT_PROFILE_ES, 3, 0, false},
     };
+#endif
     std::string tried;
     for (const Attempt& a : attempts) {
-        if (a.msaa && desc.msaaSamples <= 1) continue;
+        if (a.msaa && wanted.msaaSamples <= 1) continue;
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
@@ -46,12 +69,12 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc, std::string* erro
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, a.msaa ? 1 : 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.msaa ? desc.msaaSamples : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.msaa ? wanted.msaaSamples : 0);
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
-        if (desc.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        SDL_Window* window = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                              desc.size.x, desc.size.y, flags);
+        if (wanted.resizable) flags |= SDL_WINDOW_RESIZABLE;
+        if (wanted.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_Window* window = SDL_CreateWindow(wanted.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                              wanted.size.x, wanted.size.y, flags);
         if (!window) {
             tried += std::string("\n  ") + a.name + ": window: " + SDL_GetError();
             continue;
@@ -65,7 +88,13 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc, std::string* erro
         std::unique_ptr<Window> w(new Window());
         w->window_ = window;
         w->gl_ = gl;
-        const bool vsync = desc.vsync && SDL_GL_SetSwapInterval(1) == 0;
+#ifdef __EMSCRIPTEN__
+        // The browser's animation frames are the display's; a swap interval needs a main loop
+        // that does not exist yet (RunMainLoop makes it).
+        const bool vsync = true;
+#else
+        const bool vsync = wanted.vsync && SDL_GL_SetSwapInterval(1) == 0;
+#endif
         int samples = 0;
         SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
         w->context_ = std::string(a.name) + (a.msaa ? " (" + std::to_string(samples) + "x)" : "") +

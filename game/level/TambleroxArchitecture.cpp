@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include "engine/platform/WebPage.h"
+#include "game/ads/ConsoleAnalyticsService.h"
 #include "game/ads/JsonlAnalyticsService.h"
 #include "game/ads/SDKBundle.h"
 #include "game/core/App.h"
@@ -23,13 +25,21 @@ void RegisterTambleroxArchitecture(App& app) {
 void InstallTambleroxArchitecture() { App::SetArchitecture(RegisterTambleroxArchitecture); }
 
 void InstallLocalAnalytics() {
-    auto service = std::make_shared<VeskGames::JsonlAnalyticsService>();
     // The launch count is read when an event is written; the first events are written while the
     // container is still being built, when the progress model already holds the new count.
-    service->SetLaunchCountProvider([] {
+    auto launchCount = [] {
         if (!App::IsCreated()) return 0;
         const auto* design = App::Instance().FindModel<LevelDesignData>();
         return design ? design->GameCount.Value() : 0;
-    });
-    VeskGames::SDKBundle::SetAnalyticsService(std::move(service));
+    };
+    // A page's analytics go to the browser console; the desktop appends them to its file.
+    if constexpr (eng::kRunsInBrowser) {
+        auto service = std::make_shared<VeskGames::ConsoleAnalyticsService>();
+        service->SetLaunchCountProvider(launchCount);
+        VeskGames::SDKBundle::SetAnalyticsService(std::move(service));
+    } else {
+        auto service = std::make_shared<VeskGames::JsonlAnalyticsService>();
+        service->SetLaunchCountProvider(launchCount);
+        VeskGames::SDKBundle::SetAnalyticsService(std::move(service));
+    }
 }

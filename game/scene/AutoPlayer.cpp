@@ -31,7 +31,12 @@
 #include "game/scene/LoadMgr.h"
 #include "game/ui/AccountWindow.h"
 #include "game/ui/AdvertisementWindow.h"
+#include "game/ui/BeginWindow.h"
+#include "game/ui/BuyPropWindow.h"
 #include "game/ui/MainWindow.h"
+#include "game/ui/RateWindow.h"
+#include "game/ui/RewardWindow.h"
+#include "game/ui/SkinWindow.h"
 #include "game/ui/TreasureWindow.h"
 #include "game/ui/UIRootTwoD.h"
 #include "game/ui/WindowMgr.h"
@@ -45,11 +50,6 @@ constexpr float kFirstStep = 0.6f;
 
 LevelCtrlView* Level() {
     return LoadMgr::Instance().levelComponent();
-}
-
-void Tap(const glm::vec2& point) {
-    eng::Input::InjectPointerDown(point);
-    eng::Input::InjectPointerUp(point);
 }
 
 // The first object a press at `point` reaches as the touch panel's relay passes it on: the panel
@@ -161,8 +161,7 @@ std::optional<glm::vec2> AutoPlayer::RewardScreenPoint() {
     const eng::GameObject* drawer =
         level->boxComponents[static_cast<std::size_t>(box->BoxIndex)]->gameObject();
     if (!drawer) return std::nullopt;
-    for (const char* path :
-         {"Drawer/drawer/Coins", "Drawer/drawer/Stars", "Drawer/drawer/PropUI"}) {
+    for (const char* path : {"Drawer/drawer/Coins", "Drawer/drawer/Stars", "Drawer/drawer/PropUI"}) {
         const eng::GameObject* target = drawer->Find(path);
         if (target && target->IsActiveInHierarchy())
             if (const auto point = SceneObjectScreenPoint(*target)) return point;
@@ -276,6 +275,23 @@ bool AutoPlayer::SceneCaughtUp() {
     return true;
 }
 
+void AutoPlayer::Send(AutoPointer kind, glm::vec2 point) const {
+    if (sink_) {
+        sink_(kind, point);
+        return;
+    }
+    switch (kind) {
+        case AutoPointer::Down: eng::Input::InjectPointerDown(point); break;
+        case AutoPointer::Move: eng::Input::InjectPointerMove(point); break;
+        case AutoPointer::Up: eng::Input::InjectPointerUp(point); break;
+    }
+}
+
+void AutoPlayer::Tap(glm::vec2 point) const {
+    Send(AutoPointer::Down, point);
+    Send(AutoPointer::Up, point);
+}
+
 bool AutoPlayer::BeginMove(const MoveItemArg& move) {
     const auto press = ItemScreenPoint(move.fromItemPosInfo);
     if (!press) return false;
@@ -283,7 +299,7 @@ bool AutoPlayer::BeginMove(const MoveItemArg& move) {
     pointer_ = *press;
     dragSteps_ = 0;
     movesBefore_ = stats_.moves;
-    eng::Input::InjectPointerDown(pointer_);
+    Send(AutoPointer::Down, pointer_);
     phase_ = Phase::Pressed;
     waitingFor_ = "the drag of the item at " + move.fromItemPosInfo.ToString() + " onto " +
                   move.toItemPosInfo.ToString();
@@ -291,7 +307,7 @@ bool AutoPlayer::BeginMove(const MoveItemArg& move) {
 }
 
 void AutoPlayer::Release() {
-    eng::Input::InjectPointerUp(pointer_);
+    Send(AutoPointer::Up, pointer_);
     phase_ = Phase::Released;
 }
 
@@ -299,6 +315,7 @@ void AutoPlayer::WatchForStall() {
     const LevelCtrlView* level = Level();
     if (level != lastLevel_) {
         lastLevel_ = level;
+        ++levelSerial_;
         lastFrame_ = AutoPlayFrame::LevelChange;
         Progressed();
     } else {
@@ -322,7 +339,7 @@ void AutoPlayer::WatchForStall() {
     stats_.stalls = 1;
     // Let go of a press under way so the scene is left as a player would leave it.
     if (phase_ == Phase::Pressed || phase_ == Phase::Dragging)
-        eng::Input::InjectPointerUp(pointer_);
+        Send(AutoPointer::Up, pointer_);
     phase_ = Phase::Idle;
 }
 
@@ -354,7 +371,7 @@ void AutoPlayer::Tick() {
                 return;
             }
             pointer_ = *next;
-            eng::Input::InjectPointerMove(pointer_);
+            Send(AutoPointer::Move, pointer_);
             ++dragSteps_;
             return;
         }
@@ -380,12 +397,12 @@ void AutoPlayer::StartNextMove() {
         return;
     }
     const LevelInfoData& data = App::Instance().GetModel<LevelInfoData>();
+    if (AnswerWindows()) return;
     MainWindow* hud = MainWindow::Instance();
     if (hud && hud->IsTipShown()) {
         AnswerDeadEnd();
         return;
     }
-    if (AnswerWindows()) return;
     if (data.State.Value() != LevelState::Play) {
         std::string windows;
         for (const std::string& name : WindowMgr::Instance().OpenList())
@@ -415,7 +432,6 @@ void AutoPlayer::StartNextMove() {
     if (const auto reward = RewardScreenPoint()) {
         // A player collects a shown reward first: until then the layers behind it stay back.
         Tap(*reward);
-        ++stats_.rewards;
         waitingFor_ = "the reward to be collected";
         waitFrames_ = kIdleFramesBeforeRetry;
         return;
@@ -436,10 +452,18 @@ void AutoPlayer::StartNextMove() {
 void AutoPlayer::AnswerDeadEnd() {
     MainWindow* hud = MainWindow::Instance();
     const LevelDesignData& progress = App::Instance().GetModel<LevelDesignData>();
-    ++stats_.deadEnds;
     waitingFor_ = "the dead-end tip to go";
-    // With a shuffle in stock the sort-all button stays clickable above the tip; otherwise the
-    // tip's close button gives the level up.
+    // With a shuffle in stock the sort-all button stays clickable above the tip; without one but
+    // with the gold for it, that button opens the shop first; otherwise the tip's close button
+    // gives the level up.
+    const bool canBuy = progress.GoldCount.Value() >= BuyPropWindow::kPrice;
+    if (progress.SortAllCount.Value() <= 0 && canBuy) {
+        waitingFor_ = "the shop to sell a shuffle";
+        TapControl(hud->btnRefresh.Get());
+        waitFrames_ = kIdleFramesBeforeRetry;
+        return;
+    }
+    ++stats_.deadEnds;
     eng::Button* button =
         progress.SortAllCount.Value() > 0 ? hud->btnRefresh.Get() : hud->btnResetClose.Get();
     if (!button) {
@@ -450,15 +474,111 @@ void AutoPlayer::AnswerDeadEnd() {
     waitFrames_ = kIdleFramesBeforeRetry;
 }
 
+MagicType AutoPlayer::BoosterFor(int rowLevel) {
+    if (rowLevel <= 0 || rowLevel % kBoosterEvery != 0) return MagicType::None;
+    constexpr MagicType kTurn[] = {MagicType::RemoveGroupItem, MagicType::AddTime,
+                                   MagicType::DouleStar};
+    return kTurn[(rowLevel / kBoosterEvery - 1) % 3];
+}
+
+void AutoPlayer::TapControl(const eng::Component* control) {
+    if (!control) return;
+    if (const auto point = ControlScreenPoint(*control)) Tap(*point);
+}
+
+bool AutoPlayer::AnswerWindows() {
+    CountAnsweredAfterWin();
+    const WindowMgr& windows = WindowMgr::Instance();
+    LevelDesignData& progress = App::Instance().GetModel<LevelDesignData>();
+    const LevelInfoData& data = App::Instance().GetModel<LevelInfoData>();
+    // Windows are answered once their opening has settled, as a player waits for them.
+    auto settle = [this](const char* what) {
+        waitingFor_ = what;
+        waitFrames_ = kIdleFramesBeforeRetry;
+    };
+    // The local advertisement first: it lies over everything and closes only after its countdown.
+    if (AdvertisementWindow* ad = AdvertisementWindow::Instance(); ad && ad->IsShowing()) {
+        if (ad->LeftSeconds() <= 0.0f) TapControl(ad->btnClose.Get());
+        settle("the advertisement to end");
+        return true;
+    }
+    if (AnswerAfterWin()) return true;
+    if (windows.IsOpen("SkinWindow")) {
+        if (SkinWindow* skin = SkinWindow::Instance()) TapControl(skin->btnClose.Get());
+        settle("the skin window to close");
+        return true;
+    }
+    if (windows.IsOpen("RateWindow")) {
+        if (RateWindow* rate = RateWindow::Instance()) TapControl(rate->btnNo.Get());
+        settle("the rate window to close");
+        return true;
+    }
+    if (windows.IsOpen("BuyPropWindow")) {
+        BuyPropWindow* shop = BuyPropWindow::Instance();
+        if (!shop) return false;
+        const auto it = progress.propCountDic.find(shop->propState);
+        const bool want = it != progress.propCountDic.end() && it->second->Value() <= 0;
+        if (want && progress.GoldCount.Value() >= BuyPropWindow::kPrice) {
+            TapControl(shop->btnGold.Get());
+            ++stats_.propsBought;
+        } else {
+            TapControl(shop->btnClose.Get());
+        }
+        settle("the shop to sell or close");
+        return true;
+    }
+    if (windows.IsOpen("RewardWindow")) {
+        if (RewardWindow* reward = RewardWindow::Instance()) {
+            if (reward->isOpen) ++stats_.rewards;
+            TapControl(reward->btnCollect.Get());
+        }
+        settle("the reward window to pay");
+        return true;
+    }
+    if (windows.IsOpen("BeginWindow")) {
+        BeginWindow* begin = BeginWindow::Instance();
+        if (!begin) return false;
+        // The window pauses the level once its opening is over.
+        if (data.State.Value() != LevelState::Pause) {
+            waitingFor_ = "the begin window to open";
+            return true;
+        }
+        // A player looks at the window before pressing (the loading window may still be fading
+        // out above the first one).
+        if (beginSeenFor_ != levelSerial_) {
+            beginSeenFor_ = levelSerial_;
+            settle("a look at the begin window");
+            waitFrames_ = 2 * kIdleFramesBeforeRetry;
+            return true;
+        }
+        const MagicType booster = BoosterFor(data.Config ? data.Config->Level : 0);
+        if (booster != MagicType::None && boosterAskedFor_ != levelSerial_) {
+            boosterAskedFor_ = levelSerial_;
+            ++stats_.boosters;
+            const WindowCtrl<eng::Button>& button = booster == MagicType::RemoveGroupItem
+                                                        ? begin->btnRemove
+                                                        : booster == MagicType::AddTime
+                                                              ? begin->btnAddTime
+                                                              : begin->btnDoubleStar;
+            TapControl(button.Get());
+            settle("the booster's advertisement");
+            return true;
+        }
+        TapControl(begin->btnStart.Get());
+        settle("the level to start");
+        return true;
+    }
+    return false;
+}
+
 const char* AutoPlayer::WindowRule() {
     return "collect; the advertisement first on every third settlement and every second treasure, "
            "collecting plainly when none pays within 10 s";
 }
 
-bool AutoPlayer::AnswerWindows() {
-    WindowMgr& windows = WindowMgr::Instance();
+void AutoPlayer::CountAnsweredAfterWin() {
     // A window answered earlier that has closed since: count how it was paid.
-    if (!answering_.empty() && !windows.IsOpen(answering_)) {
+    if (!answering_.empty() && !WindowMgr::Instance().IsOpen(answering_)) {
         if (answering_ == "TreasureWindow") {
             const TreasureWindow* chest = TreasureWindow::Instance();
             if (chest && chest->paidTimes > 0) ++stats_.treasures;
@@ -470,16 +590,10 @@ bool AutoPlayer::AnswerWindows() {
         adAsked_ = false;
         Progressed();
     }
-    // The sponsor card of an advertisement asked for: closed once its close button shows.
-    if (AdvertisementWindow* card = AdvertisementWindow::Instance(); card && card->IsShowing()) {
-        waitingFor_ = "the advertisement's close button";
-        eng::Button* close = card->btnClose.Get();
-        if (close && close->gameObject().IsActiveInHierarchy()) {
-            if (const auto point = ControlScreenPoint(*close)) Tap(*point);
-            waitFrames_ = kIdleFramesBeforeRetry;
-        }
-        return true;
-    }
+}
+
+bool AutoPlayer::AnswerAfterWin() {
+    const WindowMgr& windows = WindowMgr::Instance();
     // The chest opens over the settlement window and is answered first.
     if (windows.IsOpen("TreasureWindow")) {
         TreasureWindow* chest = TreasureWindow::Instance();
@@ -523,7 +637,6 @@ void AutoPlayer::AnswerWindow(const char* name, eng::Component* plain, eng::Comp
         }
     }
     waitingFor_ = std::string("the ") + name + " to close";
-    if (!button) return;
-    if (const auto point = ControlScreenPoint(*button)) Tap(*point);
+    TapControl(button);
     waitFrames_ = kIdleFramesBeforeRetry;
 }

@@ -8,11 +8,13 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include <glm/glm.hpp>
 
+#include "game/core/MagicType.h"
 #include "game/core/MoveItemArg.h"
 #include "game/core/UnregisterHandle.h"
 #include "game/level/LevelTypes.h"
@@ -21,7 +23,7 @@
 namespace eng {
 class Component;
 class GameObject;
-}  // namespace eng
+}
 class LevelInfoData;
 class LevelCtrlView;
 
@@ -37,6 +39,8 @@ struct AutoPlayStats {
     int settlements = 0;       // settlement windows collected
     int settlementAds = 0;     // of those, collected through the advertisement
     int treasures = 0;         // treasure windows collected (with or without the advertisement)
+    int boosters = 0;          // boosters asked for in the begin window (kBoosterEvery)
+    int propsBought = 0;       // props bought for gold at a dead end
     int stalls = 0;            // 0 or 1: a stall ends the play
     double playSeconds = 0.0;  // game time the levels spent in Play
 
@@ -55,6 +59,12 @@ struct AutoPlayStall {
     // One line: level, states, what was awaited and for how long.
     std::string Describe() const;
 };
+
+// One pointer sample of the player's gestures, in screen pixels (origin bottom-left).
+enum class AutoPointer { Down, Move, Up };
+// Where the samples go: eng::Input's scripted pointer unless another sink is set (a browser test
+// sends them back in as real touches).
+using AutoPointerSink = std::function<void(AutoPointer, glm::vec2)>;
 
 // What a frame was doing, for timing them apart.
 enum class AutoPlayFrame {
@@ -125,6 +135,9 @@ public:
     // The rules unlock a drawer a second before its view opens; until then its lock covers it.
     static bool SceneCaughtUp();
 
+    // Sends every later pointer sample to `sink` instead of eng::Input (empty: eng::Input again).
+    void SetPointerSink(AutoPointerSink sink) { sink_ = std::move(sink); }
+
     const AutoPlayStats& Stats() const { return stats_; }
     // The stall that stopped the play, if one did; Tick() does nothing after it.
     const std::optional<AutoPlayStall>& Stall() const { return stall_; }
@@ -135,6 +148,12 @@ public:
     static constexpr int kMaxDragSteps = 10;
     // Frames a playable level may sit without a move before the player stops waiting for one.
     static constexpr int kIdleFramesBeforeRetry = 30;
+    // Every level whose row number is a multiple of this asks the begin window for one booster:
+    // remove groups, add time and double stars in turn.
+    static constexpr int kBoosterEvery = 3;
+    // The booster the begin window is asked for on a level's row number; None on the others.
+    static MagicType BoosterFor(int rowLevel);
+
     // Game seconds without a move, a level state change or a new level that make a stall. A level
     // needs far less between two moves: its shows last a few seconds, a retry half a second.
     static constexpr double kStallSeconds = 30.0;
@@ -154,13 +173,21 @@ private:
     void WatchForStall();
     void StartNextMove();
     void AnswerDeadEnd();
-    // Closes a finished sponsor card, then collects an open treasure or settlement window as a
-    // player would; false when none of them is open.
+    // Answers the windows a player meets around a level (begin, reward, buy-prop, skin, rate,
+    // settlement, treasure); true while one of them holds the level.
     bool AnswerWindows();
+    void TapControl(const eng::Component* control);
+    // Counts how a window after a win that was answered and has closed since was paid.
+    void CountAnsweredAfterWin();
+    // Collects an open treasure or settlement window as a player would; false when neither is
+    // open.
+    bool AnswerAfterWin();
     // Taps `plain` or, by the rule, `ad` first; `answered` counts collects of this window.
     void AnswerWindow(const char* name, eng::Component* plain, eng::Component* ad, int answered,
                       int adEvery);
     void Release();
+    void Send(AutoPointer kind, glm::vec2 point) const;
+    void Tap(glm::vec2 point) const;
 
     Phase phase_ = Phase::Idle;
     MoveItemArg move_;
@@ -174,8 +201,12 @@ private:
     std::string waitingFor_;
     double sinceProgress_ = 0.0;
     const LevelCtrlView* lastLevel_ = nullptr;
+    int levelSerial_ = 0;      // grows with every level view built
+    int beginSeenFor_ = -1;    // the level whose begin window was looked at
+    int boosterAskedFor_ = -1;  // the level whose booster was asked for
     AutoPlayFrame lastFrame_ = AutoPlayFrame::Busy;
     UnregisterList handles_;
+    AutoPointerSink sink_;
     // The window being answered and whether its advertisement was asked for, and since when.
     std::string answering_;
     bool adAsked_ = false;

@@ -37,16 +37,23 @@
 #include "game/ui/AccountWindow.h"
 #include "game/ui/AccountWindowSceneHooks.h"
 #include "game/ui/AdvertisementWindow.h"
+#include "game/ui/BeginWindow.h"
+#include "game/ui/BuyPropWindow.h"
 #include "game/ui/GameStateMgr.h"
 #include "game/ui/LocalAdProvider.h"
 #include "game/ui/MainWindow.h"
 #include "game/ui/MainWindowSceneHooks.h"
 #include "game/ui/RankListView.h"
+#include "game/ui/RateStarWindow.h"
+#include "game/ui/RateWindow.h"
+#include "game/ui/RewardWindow.h"
+#include "game/ui/SkinWindow.h"
 #include "game/ui/TopWindow.h"
 #include "game/ui/TreasureWindow.h"
 #include "game/ui/VeskMsgTipWindow.h"
 #include "game/ui/WindowComponents.h"
 #include "game/ui/WindowMgr.h"
+#include "game/util/ToolMgr.h"
 
 namespace {
 
@@ -86,6 +93,12 @@ void GameBoot::RegisterComponents() {
     RegisterWindowComponents();
     RegisterWindow<MainWindow>();
     RegisterWindow<TopWindow>();
+    RegisterWindow<BeginWindow>();
+    RegisterWindow<RewardWindow>();
+    RegisterWindow<BuyPropWindow>();
+    RegisterWindow<SkinWindow>();
+    RegisterWindow<RateWindow>();
+    RegisterWindow<RateStarWindow>();
     RegisterWindow<VeskMsgTipWindow>();
     RegisterWindow<AdvertisementWindow>();
     RegisterRankingComponents();
@@ -110,6 +123,8 @@ void GameBoot::InstallSeams() {
         if (!component) component = &effect.AddComponent<ShowEffectComponent>();
         component->ShowEffectMoveing();
     };
+    // The desktop has no native rating prompt: the game's own five-star card answers instead.
+    ToolMgr::SetRatePrompt(RateStarWindow::Prompt());
     ADMgr::Instance().SetTipPresenter([](std::string_view key) {
         if (VeskMsgTipWindow* tip = VeskMsgTipWindow::Instance()) tip->ShowTip(key);
     });

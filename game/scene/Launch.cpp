@@ -69,8 +69,6 @@ void Launch::InitLogic() {
     // The tutorial manager has nothing to prepare: the first level's guide is driven by the rules
     // system's guide and the guide window, both reached through the main state below.
     GameStateMgr::Instance().SwitchState(GameState::Main);
-    // From level 2 on the main state waits for the begin window; until it ships, start the level.
-    LoadMgr::Instance().StartWithoutBeginWindow();
 }
 
 void Launch::Update(float /*dt*/) {

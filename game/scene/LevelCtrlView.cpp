@@ -18,7 +18,6 @@
 #include "game/core/CoDelegator.h"
 #include "game/core/CommandArgs.h"
 #include "game/core/LogTool.h"
-#include "game/core/SaturatingAdd.h"
 #include "game/guide/GameGuideData.h"
 #include "game/level/BoxInfo.h"
 #include "game/level/LevelCommands.h"
@@ -34,6 +33,8 @@
 #include "game/tables/RefItemPrefabConfig.h"
 #include "game/tables/RefLevelConfig.h"
 #include "game/ui/MainWindow.h"
+#include "game/ui/RateWindow.h"
+#include "game/ui/RewardWindow.h"
 #include "game/ui/WindowMgr.h"
 #include "game/util/ObjectPool.h"
 
@@ -46,28 +47,15 @@ MainWindow* HUD() {
     return MainWindow::Instance();
 }
 
-// The reward window is opened by its class name. Until its template ships, a press takes the
-// window's plain collect: the drawer would otherwise keep its reward, and the layers behind it,
-// for the rest of the level.
+// The reward window shows what the pressed drawer pays: the currency the rules drew for special
+// drawers, or the drawer's own prop.
 void OpenRewardWindow(const std::shared_ptr<BoxInfo>& box, bool isCurrency) {
-    WindowMgr& windows = WindowMgr::Instance();
-    if (windows.GetWindow("RewardWindow")) {
-        windows.OpenWindow("RewardWindow");
-        return;
-    }
-    eng::Log::Info("[LevelCtrlView]:no reward window; the reward is collected at once");
-    App& app = App::Instance();
-    LevelDesignData& design = app.GetModel<LevelDesignData>();
-    if (!isCurrency) {
-        if (const auto it = design.propCountDic.find(box->propState()); it != design.propCountDic.end())
-            AddSaturating(*it->second, LevelDesignData::RewardGetProp);
-    } else if (design.specialCurrency == CurrencyType::Gold) {
-        app.SendCommand<Command_GetGold>(GoldGetInfo{LevelDesignData::RewardGetGold});
-    } else {
-        app.SendCommand<Command_GetStar>(StarGetInfo{LevelDesignData::RewardGetStar});
-    }
-    design.specialBoxInfo = nullptr;
-    app.SendCommand<Command_SpecialItem>(box);
+    RewardWindow* window = RewardWindow::Instance();
+    if (!window) return;
+    if (isCurrency)
+        window->OpenThis(App::Instance().GetModel<LevelDesignData>().specialCurrency, box);
+    else
+        window->OpenThis(box->propState(), box);
 }
 
 // The advertisement for a locked drawer unlocks it, unless the level it belongs to has gone by the
@@ -731,7 +719,8 @@ eng::Routine LevelCtrlView::CheckLevelState() {
     if (data->State.Value() != LevelState::End) co_return;
     co_await eng::WaitSeconds(0.5);
     const auto& row = data->Config;
-    if (row && row->Level == 2) WindowMgr::Instance().OpenWindow("RateWindow");
+    if (row && row->Level == 2)
+        if (RateWindow* rate = RateWindow::Instance()) rate->OpenThis();
     co_await eng::WaitSeconds(1.2);
     for (const auto& view : itemComponentList) view->ClearData();
     itemComponentList.clear();

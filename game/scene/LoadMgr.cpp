@@ -1,6 +1,6 @@
 // The level-scene loader. Sections: [furniture and levels] [guide] [jar flights] [star rain]
 // [presenter]. Windows that later issues ship are opened by class name; where a missing window
-// would stall the level (begin, time-out) the loader takes that window's plain path.
+// would stall the level (time-out) the loader takes that window's plain path.
 #include "game/scene/LoadMgr.h"
 
 #include <algorithm>
@@ -27,6 +27,7 @@
 #include "game/scene/LevelCtrlView.h"
 #include "game/tables/RefLevelConfig.h"
 #include "game/tables/RefLevelPrefabConfig.h"
+#include "game/ui/BeginWindow.h"
 #include "game/ui/MainWindow.h"
 #include "game/ui/WindowMgr.h"
 #include "game/util/ObjectPool.h"
@@ -156,27 +157,8 @@ void LoadMgr::OnStateChange(LevelState state) {
                 "RestartWithoutTimeOutWindow", owner_.Lifetime());
         }
     } else if (state == LevelState::ChooseMagic) {
-        if (HasWindow("BeginWindow"))
-            WindowMgr::Instance().OpenWindow("BeginWindow");
-        else
-            StartWithoutBeginWindow();
+        WindowMgr::Instance().OpenWindow<BeginWindow>();
     }
-}
-
-void LoadMgr::StartWithoutBeginWindow() {
-    if (HasWindow("BeginWindow")) return;
-    // The begin window's start without boosters: the opening show begins a frame later, once the
-    // new level's view is built (ShowLevelInfo follows the state change).
-    CoDelegator::Start(
-        []() -> eng::Routine {
-            co_await eng::NextFrame();
-            App& app = App::Instance();
-            // At start-up the level still waits in Init; after a level change in ChooseMagic.
-            const LevelState state = app.GetModel<LevelInfoData>().State.Value();
-            if (state == LevelState::Init || state == LevelState::ChooseMagic)
-                app.SendCommand<Command_ShowLevel>();
-        }(),
-        "StartWithoutBeginWindow", owner_.Lifetime());
 }
 
 void LoadMgr::OpenSettlement() {

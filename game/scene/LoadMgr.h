@@ -66,9 +66,6 @@ public:
     void ShowRewardStar();
     // Stops the rain if it runs and shows "00:00" on the main window's clock.
     void StopStarEffect();
-    // While the begin window is not shipped: a level waiting in ChooseMagic starts its opening
-    // show a frame later, as the begin window's start without boosters would.
-    void StartWithoutBeginWindow();
     // Opens the settlement window of a won level.
     void OpenSettlement();
 

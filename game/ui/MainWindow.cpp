@@ -19,6 +19,8 @@
 #include "game/progress/LevelDesignData.h"
 #include "game/tables/RefEnum.h"
 #include "game/tables/RefLevelConfig.h"
+#include "game/ui/BuyPropWindow.h"
+#include "game/ui/SkinWindow.h"
 #include "game/ui/TopWindow.h"
 #include "game/ui/UIRootTwoD.h"
 #include "game/ui/WindowMgr.h"
@@ -173,7 +175,7 @@ void MainWindow::InitMsg() {
         btnSkin.Do([&](eng::Button& b) {
             // A window opened now would set the level back to Play when it closes.
             skinListener_ = b.onClick.AddListener([this] {
-                if (CanOpenFromHud()) WindowMgr::Instance().OpenWindow("SkinWindow");
+                if (CanOpenFromHud()) WindowMgr::Instance().OpenWindow<SkinWindow>();
             });
         });
         btnResetClose.Do(
@@ -282,9 +284,7 @@ void MainWindow::OnPropClick(PropState prop) {
     if (!levelDesignData || !CanUseProp(prop)) return;
     ObservableValue<int>& stock = StockOf(*levelDesignData, prop);
     if (stock.Value() <= 0) {
-        // The buy-prop window takes the prop it was opened for; until it ships, the framework logs
-        // its missing template.
-        WindowMgr::Instance().OpenWindow("BuyPropWindow");
+        if (BuyPropWindow* shop = BuyPropWindow::Instance()) shop->OpenThis(prop);
         return;
     }
     const int rowLevel = levelInfo->Config ? levelInfo->Config->Level : 0;

@@ -1,9 +1,10 @@
-// ToolMgr: the inclusive integer range and the delayed call.
+// ToolMgr: the inclusive integer range, the delayed call and the rating prompt.
 #include "game/util/ToolMgr.h"
 
 #include <climits>
 #include <utility>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
 int ToolMgr::RangeWithMax(int min, int max) {
@@ -21,4 +22,16 @@ eng::Routine ToolMgr::CoDelayCallBack(std::function<void()> call, float seconds)
 eng::RoutineHandle ToolMgr::DelayCallBack(std::function<void()> call, float seconds, eng::RoutineLifetime owner) {
     return eng::RoutineRunner::Main().Start(CoDelayCallBack(std::move(call), seconds), "DelayCallBack",
                                             std::move(owner));
+}
+
+void ToolMgr::ShowRate() {
+    if (const std::shared_ptr<IRatePrompt> prompt = Instance().ratePrompt_) {
+        prompt->Show();
+        return;
+    }
+    eng::Log::Warning("[ToolMgr]:no rating prompt on this platform");
+}
+
+void ToolMgr::SetRatePrompt(std::shared_ptr<IRatePrompt> prompt) {
+    Instance().ratePrompt_ = std::move(prompt);
 }

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "engine/core/Routine.h"
 #include "engine/core/RoutineRunner.h"
 #include "game/core/Singleton.h"
+#include "game/util/IRatePrompt.h"
 
 class ToolMgr : public Singleton<ToolMgr> {
 public:
@@ -23,4 +25,12 @@ public:
     // handle. With a bound owner the call is dropped once the owner is gone.
     static eng::RoutineHandle DelayCallBack(std::function<void()> call, float seconds,
                                             eng::RoutineLifetime owner = {});
+
+    // Asks the platform's rating prompt; without one installed, logs that none is there.
+    static void ShowRate();
+    // Installs the rating prompt (nullptr removes it).
+    static void SetRatePrompt(std::shared_ptr<IRatePrompt> prompt);
+
+private:
+    std::shared_ptr<IRatePrompt> ratePrompt_;
 };

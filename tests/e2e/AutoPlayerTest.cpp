@@ -4,6 +4,7 @@
 // shutdown leaves nothing behind.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -21,6 +22,7 @@
 #include "game/scene/ItemCtrlView.h"
 #include "game/tables/RefItemPrefabConfig.h"
 #include "game/tables/RefLevelConfig.h"
+#include "game/ui/MainWindow.h"
 
 namespace {
 
@@ -278,3 +280,58 @@ TEST_P(GameShutdownTest, LeavesNoSceneViewWindowOrStateBehind) {
 INSTANTIATE_TEST_SUITE_P(ReleaseOrKeep, GameShutdownTest,
                          ::testing::Values(ContainerAtShutdown::Release,
                                            ContainerAtShutdown::Keep));
+
+// The windows around a level, answered as a player does: the begin window's booster on every
+// third level (by advertisement) and its start, and a dead end with no shuffle in stock but the
+// gold for one: the shop sells it, and the tip's raised button uses it.
+TEST_F(AutoPlayerTest, StartsFromTheBeginWindowWithItsBoosterAndBuysAShuffleAtADeadEnd) {
+    EXPECT_EQ(AutoPlayer::BoosterFor(2), MagicType::None);
+    EXPECT_EQ(AutoPlayer::BoosterFor(3), MagicType::RemoveGroupItem);
+    EXPECT_EQ(AutoPlayer::BoosterFor(6), MagicType::AddTime);
+    EXPECT_EQ(AutoPlayer::BoosterFor(9), MagicType::DouleStar);
+    EXPECT_EQ(AutoPlayer::BoosterFor(12), MagicType::RemoveGroupItem);
+
+    Boot(3, VeskGames::AdProviderKind::Local);
+    AutoPlayer player;
+    // Frames with the player answering after each, until `done` or `seconds` of game time.
+    auto play = [&](const std::function<bool()>& done, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kStep) && !done(); ++i) {
+            Frame();
+            player.Tick();
+        }
+        return done();
+    };
+    // The booster is looked at when the opening show starts: removing groups may win a small
+    // level outright, and the next level starts without it.
+    ASSERT_TRUE(play([&] { return Level().State.Value() == LevelState::ShowMagic ||
+                                  Level().State.Value() == LevelState::Play; },
+                     20.0f))
+        << "never started from the begin window";
+    EXPECT_EQ(player.Stats().boosters, 1);
+    const auto& chosen = App::Instance().GetSystem<LevelSystem>().UseMagicTypeList;
+    EXPECT_EQ(chosen, std::vector<MagicType>{MagicType::RemoveGroupItem})
+        << "the booster's advertisement was not watched to its end";
+    ASSERT_TRUE(play([&] { return Level().State.Value() == LevelState::Play &&
+                                  Level().MagicState == LevelState::Play; },
+                     30.0f))
+        << "no level became playable after the begin window";
+
+    // Every front full after the autoplayer's next move would be the board's doing; a dead end is
+    // set up directly instead.
+    Progress().SortAllCount.SetValue(0);
+    Progress().GoldCount.SetValue(250);
+    MainWindow::Instance()->ShowRefreshTip(true);
+    int sorts = 0;
+    UnregisterHandle listen =
+        App::Instance().RegisterEvent<SortItem>([&](const SortItem&) { ++sorts; });
+    ASSERT_TRUE(play([&] { return sorts > 0; }, 10.0f))
+        << "bought " << player.Stats().propsBought << ", stock " << Progress().SortAllCount.Value()
+        << ", tip " << MainWindow::Instance()->IsTipShown() << ", shop open "
+        << WindowMgr::Instance().IsOpen("BuyPropWindow") << ", dead ends " << player.Stats().deadEnds
+        << ", stall " << (player.Stall() ? player.Stall()->Describe() : "none") << ": the dead end was never answered with a bought shuffle";
+    EXPECT_EQ(player.Stats().propsBought, 1);
+    EXPECT_EQ(Progress().GoldCount.Value(), 50);
+    EXPECT_EQ(Progress().SortAllCount.Value(), 0);
+    EXPECT_FALSE(WindowMgr::Instance().IsOpen("BuyPropWindow"));
+    listen.Unregister();
+}

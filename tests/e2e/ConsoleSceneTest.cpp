@@ -50,6 +50,12 @@ protected:
             const json u = Ask({{"op", "update"}, {"frames", 15}});
             ASSERT_TRUE(u["ok"]) << u.dump();
             if (u["State"] == "Play" && u["MagicState"] == "Play") return;
+            // From level 2 on the level waits for the begin window's start, as a player presses it.
+            if (u["State"] == "Pause" && Ask({{"op", "windows"}, {"name", "BeginWindow"}})["open"]) {
+                ASSERT_TRUE(Ask({{"op", "click"},
+                                 {"window", "BeginWindow"},
+                                 {"path", "Root/BG/bg/btnStart"}})["ok"]);
+            }
         }
         FAIL() << "the level never became playable";
     }

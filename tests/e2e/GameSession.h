@@ -3,9 +3,12 @@
 // process-wide down again so the next test boots afresh.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -19,9 +22,12 @@
 #include "game/level/LevelCommands.h"
 #include "game/level/LevelInfoData.h"
 #include "game/progress/LevelDesignData.h"
+#include "game/scene/AutoPlayer.h"
 #include "game/scene/GameBoot.h"
 #include "game/scene/LevelCtrlView.h"
 #include "game/scene/LoadMgr.h"
+#include "game/ui/AdvertisementWindow.h"
+#include "game/ui/BeginWindow.h"
 #include "game/ui/GameStateMgr.h"
 #include "game/ui/WindowMgr.h"
 
@@ -30,19 +36,44 @@ protected:
     static constexpr float kStep = 0.01f;
 
     // Boots the game with `level` as the saved current level and runs the start-up frame. No
-    // advertisement is ever ready unless `ads` names another provider.
-    void Boot(int level = 1, VeskGames::AdProviderKind ads = VeskGames::AdProviderKind::None) {
-        eng::Camera::SetScreenSize({540, 960});
-        previousStore_ = eng::Store::SetMain(eng::Store::OpenMemory());
+    // advertisement is ever ready unless `ads` names another provider. With `storeFile` the
+    // player's data lives in that file (Restart reopens it), else in memory.
+    void Boot(int level = 1, VeskGames::AdProviderKind ads = VeskGames::AdProviderKind::None,
+              const std::filesystem::path& storeFile = {}) {
+        storeFile_ = storeFile;
+        ads_ = ads;
+        auto store = storeFile.empty() ? eng::Store::OpenMemory() : eng::Store::OpenFile(storeFile);
+        previousStore_ = eng::Store::SetMain(std::move(store));
         if (level > 1)
             eng::Store::Main().SetInt(std::string(App::SaveKey) + "_CurrentLevel", level);
+        BootLoop();
+    }
+
+    // Quits the game as a player does and starts it again on the same store file.
+    void Restart() {
+        ASSERT_FALSE(storeFile_.empty()) << "Restart needs a game booted on a store file";
+        boot_->Shutdown();
+        boot_.reset();
+        loop_.reset();
+        eng::Store::SetMain(nullptr);  // closes the file, committing what is pending
+        eng::Store::SetMain(eng::Store::OpenFile(storeFile_));
+        BootLoop();
+    }
+
+private:
+    void BootLoop() {
+        eng::Camera::SetScreenSize(screenSize_);
         eng::Random::Seed(11);
         eng::AppLoopDesc desc;
         desc.maxDeltaTime = 0.1f;
         loop_ = std::make_unique<eng::AppLoop>(desc);
-        boot_ = std::make_unique<GameBoot>(*loop_, GameBootDesc::Embedded(ads));
+        boot_ = std::make_unique<GameBoot>(*loop_, GameBootDesc::Embedded(ads_));
         Frame();
     }
+
+protected:
+    // The screen the game lays itself out for (pixels).
+    glm::ivec2 screenSize_{540, 960};
 
     void TearDown() override {
         if (!loop_) return;
@@ -67,8 +98,39 @@ protected:
     LevelInfoData& Level() { return App::Instance().GetModel<LevelInfoData>(); }
     LevelDesignData& Progress() { return App::Instance().GetModel<LevelDesignData>(); }
     LevelCtrlView& View() { return *LoadMgr::Instance().levelComponent(); }
+    // Whether the level can be played. A begin window waiting for the player (opened, level
+    // paused) is started through its start button, as a player does before every level from 2 on.
     bool Playable() {
+        if (WindowMgr::Instance().IsOpen("BeginWindow") && Level().State.Value() == LevelState::Pause)
+            if (BeginWindow* begin = BeginWindow::Instance(); begin && begin->btnStart)
+                if (const auto at = ControlPoint(begin->btnStart.Get())) {
+                    eng::Input::InjectPointerDown(*at);
+                    eng::Input::InjectPointerUp(*at);
+                }
         return Level().State.Value() == LevelState::Play && Level().MagicState == LevelState::Play;
+    }
+    // The screen point of a UI control's centre (the autoplayer's), nothing for a missing one.
+    static std::optional<glm::vec2> ControlPoint(const eng::Component* control) {
+        return control ? AutoPlayer::ControlScreenPoint(*control) : std::nullopt;
+    }
+    // Watches the local provider's advertisement that a tap asked for: waits for its card, sits
+    // out the countdown, closes it, and lets the reward arrive. False when no card came.
+    bool WatchAdvertisement() {
+        AdvertisementWindow* ad = AdvertisementWindow::Instance();
+        if (!ad || !RunUntil([&] { return ad->IsShowing(); }, 1.0f)) return false;
+        if (!RunUntil([&] { return ad->LeftSeconds() <= 0.0f; }, AdvertisementWindow::CountdownSeconds + 1.0f))
+            return false;
+        Seconds(0.1f);
+        if (!Click(ad->btnClose.Get())) return false;
+        Seconds(0.3f);  // the reward comes 0.1 s after the close
+        return !ad->IsShowing();
+    }
+    // A tap on a UI control's centre through the scripted pointer; false without the control.
+    bool Click(const eng::Component* control) {
+        const auto at = ControlPoint(control);
+        if (!at) return false;
+        Tap(*at);
+        return true;
     }
 
     // A press, a drag in `steps` frames and a release, one pointer sample per frame.
@@ -83,6 +145,27 @@ protected:
         eng::Input::InjectPointerUp(to);
         Frame();
     }
+    // Replaces the board: every slot empty, then `items` (position, item), and item views rebuilt.
+    void SetBoard(const std::vector<std::pair<ItemPosInfo, int>>& items) {
+        LevelInfoData& data = Level();
+        for (int& id : data.ItemIDList) id = 0;
+        for (int& id : data.OneBoxIDList) id = 0;
+        for (const auto& [pos, id] : items) data.ChangeItemID(pos, id);
+        View().ShowSortEffect();
+    }
+
+    // Plays one move through the touch road with AutoPlayer's gesture; true when the rules took it.
+    bool PlayMove(const MoveItemArg& move) {
+        AutoPlayer player;
+        if (!player.BeginMove(move)) return false;
+        const int before = player.Stats().moves;
+        for (int i = 0; i < 40 && player.IsBusy(); ++i) {
+            Frame();
+            player.Tick();
+        }
+        return player.Stats().moves > before;
+    }
+
     void Tap(glm::vec2 at) {
         eng::Input::InjectPointerDown(at);
         eng::Input::InjectPointerUp(at);
@@ -90,6 +173,8 @@ protected:
     }
 
 private:
+    std::filesystem::path storeFile_;
+    VeskGames::AdProviderKind ads_ = VeskGames::AdProviderKind::None;
     std::unique_ptr<eng::Store> previousStore_;
     std::unique_ptr<eng::AppLoop> loop_;
     std::unique_ptr<GameBoot> boot_;

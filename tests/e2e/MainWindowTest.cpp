@@ -27,12 +27,7 @@ protected:
         ASSERT_TRUE(hud_);
     }
     bool Shown(const eng::Component* c) { return c && c->gameObject().IsActiveSelf(); }
-    void Click(eng::Button* button) {
-        ASSERT_TRUE(button);
-        const auto at = AutoPlayer::ControlScreenPoint(*button);
-        ASSERT_TRUE(at);
-        Tap(*at);
-    }
+    void Click(eng::Button* button) { ASSERT_TRUE(GameSession::Click(button)); }
     MainWindow* hud_ = nullptr;
 };
 

@@ -18,6 +18,7 @@
 #include "game/scene/BoxCtrlView.h"
 #include "game/scene/ItemCtrlView.h"
 #include "game/ui/MainWindow.h"
+#include "game/ui/RewardWindow.h"
 
 namespace {
 
@@ -34,33 +35,12 @@ bool Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-3f) {
 class PlayableTest : public GameSession {
 protected:
     // Boots `level` and waits until it can be played.
-    void StartLevel(int level) {
-        Boot(level);
+    void StartLevel(int level, VeskGames::AdProviderKind ads = VeskGames::AdProviderKind::None) {
+        Boot(level, ads);
         ASSERT_TRUE(RunUntil([&] { return Playable(); }, 12.0f))
             << "level " << level << " never became playable: state "
             << ToString(Level().State.Value()) << ", current level "
             << Progress().CurrentLevel.Value();
-    }
-
-    // Replaces the board: every slot empty, then `items` (position, item), and item views rebuilt.
-    void SetBoard(const std::vector<std::pair<ItemPosInfo, int>>& items) {
-        LevelInfoData& data = Level();
-        for (int& id : data.ItemIDList) id = 0;
-        for (int& id : data.OneBoxIDList) id = 0;
-        for (const auto& [pos, id] : items) data.ChangeItemID(pos, id);
-        View().ShowSortEffect();
-    }
-
-    // Plays one move through the touch road with AutoPlayer's gesture; true when the rules took it.
-    bool PlayMove(const MoveItemArg& move) {
-        AutoPlayer player;
-        if (!player.BeginMove(move)) return false;
-        const int before = player.Stats().moves;
-        for (int i = 0; i < 40 && player.IsBusy(); ++i) {
-            Frame();
-            player.Tick();
-        }
-        return player.Stats().moves > before;
     }
 };
 
@@ -380,39 +360,118 @@ TEST_P(PointerSourceTest, DragsAnItemOntoAFreeSlot) {
 INSTANTIATE_TEST_SUITE_P(MouseAndFinger, PointerSourceTest,
                          ::testing::Values(Pointer::Mouse, Pointer::Finger));
 
-// Until the reward window ships, pressing a drawer's reward collects it at once; otherwise the
-// drawer would keep its reward, and the layers behind it, for the rest of the level.
-TEST_F(PlayableTest, PressedRewardIsCollectedAndTheLayersBehindComeForward) {
-    StartLevel(5);
-    ASSERT_GE(Level().BoxHierarchy, 2);
-    Progress().specialItem = false;
-    Progress().specialBoxInfo = nullptr;
-    Level().propItem = true;  // the triple shows a coin or star reward, not a prop
-    SetBoard({{{0, 0, 0, -1}, 1},
-              {{0, 1, 0, -1}, 1},
-              {{0, 0, 1, -1}, 2},
-              {{0, 1, 1, -1}, 3},
-              {{1, 0, 0, -1}, 1},
-              {{1, 1, 0, -1}, 4}});
-    ASSERT_TRUE(RunUntil([&] { return Playable(); }, 3.0f));
-    ASSERT_TRUE(PlayMove({1, {1, 0, 0, -1}, {0, 2, 0, -1}}));
-    const std::shared_ptr<BoxInfo> box = Level().BoxInfoList[0];
-    ASSERT_TRUE(box->isShowSpecial);
-    EXPECT_EQ(Level().GetItemID({0, 0, 0, -1}), 0) << "a reward holds the layers behind back";
-    ASSERT_TRUE(RunUntil([&] { return Playable(); }, 3.0f));
+// A drawer's reward, end to end: the triple that shows it, the press on it, the reward window
+// (level paused) and its collect, which pays once; then the layers behind come forward.
+struct RewardCase {
+    const char* name;
+    bool prop;
+    CurrencyType currency;
+};
+void PrintTo(const RewardCase& c, std::ostream* os) { *os << c.name; }
 
-    const bool star = Progress().specialCurrency == CurrencyType::Star;
-    const int before = star ? Progress().StarCount.Value() : Progress().GoldCount.Value();
-    // The autoplayer's press point: where a tap through the touch panel reaches the reward.
-    const auto point = AutoPlayer::RewardScreenPoint();
-    ASSERT_TRUE(point) << "no point of the shown reward takes a press";
-    Tap(*point);
-    const int after = star ? Progress().StarCount.Value() : Progress().GoldCount.Value();
-    EXPECT_EQ(after - before,
-              star ? LevelDesignData::RewardGetStar : LevelDesignData::RewardGetGold);
+class RewardTest : public PlayableTest, public ::testing::WithParamInterface<RewardCase> {
+protected:
+    // Plays the triple on drawer 0 of level 5 that shows the case's reward; the drawer.
+    std::shared_ptr<BoxInfo> ShowReward() {
+        StartLevel(5, VeskGames::AdProviderKind::Local);
+        EXPECT_GE(Level().BoxHierarchy, 2);
+        Progress().specialBoxInfo = nullptr;
+        if (GetParam().prop) {
+            Level().SetCanShowProp(true);
+            Level().ShowPropTimes = 1;
+            Level().propItem = false;
+        } else {
+            Level().SetCanShowProp(false);
+            Progress().specialItem = false;
+        }
+        SetBoard({{{0, 0, 0, -1}, 1},
+                  {{0, 1, 0, -1}, 1},
+                  {{0, 0, 1, -1}, 2},
+                  {{0, 1, 1, -1}, 3},
+                  {{1, 0, 0, -1}, 1},
+                  {{1, 1, 0, -1}, 4}});
+        EXPECT_TRUE(RunUntil([&] { return Playable(); }, 3.0f));
+        EXPECT_TRUE(PlayMove({1, {1, 0, 0, -1}, {0, 2, 0, -1}}));
+        const std::shared_ptr<BoxInfo> box = Level().BoxInfoList[0];
+        EXPECT_TRUE(GetParam().prop ? box->isShowProp : box->isShowSpecial);
+        EXPECT_EQ(Level().GetItemID({0, 0, 0, -1}), 0) << "a reward holds the layers behind back";
+        Progress().specialCurrency = GetParam().currency;
+        prop_ = box->propState();
+        EXPECT_TRUE(RunUntil([&] { return Playable(); }, 3.0f));
+        return box;
+    }
+    // The total the case's reward goes to.
+    int Total() {
+        // The drawer draws its next prop when the window has closed: the one it showed counts.
+        if (GetParam().prop) return Progress().propCountDic.at(prop_)->Value();
+        return GetParam().currency == CurrencyType::Star ? Progress().StarCount.Value()
+                                                         : Progress().GoldCount.Value();
+    }
+    int Amount() const {
+        if (GetParam().prop) return LevelDesignData::RewardGetProp;
+        return GetParam().currency == CurrencyType::Star ? LevelDesignData::RewardGetStar
+                                                         : LevelDesignData::RewardGetGold;
+    }
+    PropState prop_ = PropState::Clear;
+    // Presses the shown reward where the autoplayer would, and waits for the window to pause.
+    RewardWindow* PressReward() {
+        const auto point = AutoPlayer::RewardScreenPoint();
+        EXPECT_TRUE(point) << "no point of the shown reward takes a press";
+        if (!point) return nullptr;
+        Tap(*point);
+        EXPECT_TRUE(RunUntil([&] { return Level().State.Value() == LevelState::Pause; }, 2.0f));
+        EXPECT_TRUE(WindowMgr::Instance().IsOpen("RewardWindow"));
+        return RewardWindow::Instance();
+    }
+};
+
+TEST_P(RewardTest, PressOpensTheWindowWhoseCollectPaysOnceAndFreesTheLayersBehind) {
+    const std::shared_ptr<BoxInfo> box = ShowReward();
+    const int before = Total();
+    RewardWindow* window = PressReward();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->txtCoin.Get()->GetText(), std::to_string(Amount()));
+    const char* icon = GetParam().prop ? PropIconSprite(box->propState()).data()
+                       : GetParam().currency == CurrencyType::Star ? "stars"
+                                                                   : "coins";
+    ASSERT_TRUE(window->imgCoin.Get()->GetSprite());
+    EXPECT_EQ(window->imgCoin.Get()->GetSprite()->name, icon);
+    EXPECT_EQ(Total(), before) << "paid before the player collected";
+    const int clock = Level().LeftSecTime.Value();
+    Seconds(2.0f);
+    EXPECT_EQ(Level().LeftSecTime.Value(), clock) << "the countdown ran behind the reward window";
+
+    ASSERT_TRUE(Click(window->btnCollect.Get()));
+    EXPECT_EQ(Total() - before, Amount());
     EXPECT_EQ(Progress().specialBoxInfo, nullptr);
+    ASSERT_TRUE(Click(window->btnCollect.Get()));  // a second tap while it closes pays nothing
+    EXPECT_EQ(Total() - before, Amount());
+    EXPECT_TRUE(RunUntil([&] { return !WindowMgr::Instance().IsOpen("RewardWindow") &&
+                                      Level().State.Value() == LevelState::Play; },
+                         2.0f));
     EXPECT_FALSE(AutoPlayer::RewardScreenPoint()) << "a collected reward is offered again";
-    EXPECT_FALSE(box->isShowSpecial && box->isShowProp);
     EXPECT_TRUE(RunUntil([&] { return Level().GetItemID({0, 0, 0, -1}) == 2; }, 4.0f))
         << "the layer behind never came forward";
 }
+
+TEST_P(RewardTest, AdvertisementTriplesTheReward) {
+    ShowReward();
+    const int before = Total();
+    RewardWindow* window = PressReward();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->Placement(), GetParam().prop ? "Reward_Prop" : "Reward_GoldOrStar");
+    ASSERT_TRUE(Click(window->btnDouble.Get()));
+    ASSERT_TRUE(WatchAdvertisement());
+    EXPECT_EQ(Total() - before, RewardWindow::kAdMultiplier * Amount());
+    EXPECT_TRUE(RunUntil([&] { return !WindowMgr::Instance().IsOpen("RewardWindow") &&
+                                      Level().State.Value() == LevelState::Play; },
+                         2.0f));
+    EXPECT_TRUE(RunUntil([&] { return Level().GetItemID({0, 0, 0, -1}) == 2; }, 4.0f));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, RewardTest,
+    ::testing::Values(RewardCase{"Gold", false, CurrencyType::Gold},
+                      RewardCase{"Star", false, CurrencyType::Star},
+                      RewardCase{"Prop", true, CurrencyType::Gold}),
+    [](const ::testing::TestParamInfo<RewardCase>& info) { return std::string(info.param.name); });

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,11 +34,20 @@ inline double Difference(const eng::Texture& a, const eng::Texture& b, glm::vec2
     return n ? sum / n : 0.0;
 }
 
+// Writes a picture to the temporary folder as tbx_<name>.png, to look at; its path.
+inline std::filesystem::path Keep(const eng::Texture& picture, const std::string& name) {
+    const auto file = std::filesystem::temp_directory_path() / ("tbx_" + name + ".png");
+    std::string why;
+    EXPECT_TRUE(picture.WritePng(file.string(), &why)) << why;
+    return file;
+}
+
 class GameScreenshot : public GameSession {
 protected:
     // Opens the offscreen window (skips the test without GL); call from SetUp.
     void OpenWindow(glm::ivec2 size) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        screenSize_ = size;  // the game lays itself out for the window's size
         eng::PlatformDesc desc;
         desc.window.size = size;
         desc.window.vsync = false;

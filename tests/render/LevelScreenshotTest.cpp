@@ -14,6 +14,8 @@
 #include "game/scene/ItemCtrlView.h"
 #include "game/tables/RefDataMgr.h"
 #include "game/tables/RefLevelConfig.h"
+#include "game/tables/RefSkinConfig.h"
+#include "game/scene/FloorCtrlView.h"
 
 namespace {
 
@@ -145,4 +147,40 @@ TEST_F(LevelScreenshotTest, ALockedDrawerShowsItsCounterOnItsFront) {
         EXPECT_GT(tbxtest::Difference(with, blank, at, 6), 10.0) << "no number at (" << at.x << ", " << at.y << ")";
     }
     EXPECT_GT(locked, 0);
+}
+
+// Level 10 in every theme: choosing a theme dresses the level at once, and each theme looks
+// unlike every other where the floor, the wall and a drawer's front are.
+TEST_F(LevelScreenshotTest, LevelTenInEachTheme) {
+    Boot(10);
+    ASSERT_TRUE(RunUntil([&] { return Playable(); }, 15.0f));
+    Seconds(1.0f);
+    eng::Camera* camera = eng::Camera::Main();
+    ASSERT_TRUE(camera);
+    const eng::GameObject* floor = LoadMgr::Instance().floorCtrlView()->gameObject();
+    const eng::GameObject* wall = floor ? floor->Find("Wall") : nullptr;
+    const eng::GameObject* drawer = View().boxComponents.at(0)->gameObject();
+    ASSERT_TRUE(floor && wall && drawer);
+    auto screen = [&](glm::vec3 world) { return glm::vec2(camera->WorldToScreenPoint(world)); };
+    // The floor in front of the cabinet, the wall above it, and the left side of a drawer's box.
+    const std::vector<glm::vec2> spots = {
+        screen(floor->transform().Position() + glm::vec3(0.0f, 0.0f, -3.5f)),
+        screen(wall->transform().Position() + glm::vec3(-2.0f, 2.0f, 0.0f)),
+        screen(drawer->transform().TransformPoint({-0.9f, -0.3f, 0.0f}))};
+    std::vector<eng::Texture> pictures;
+    const int themes = static_cast<int>(RefSkinConfig::cacheMap.Count());
+    ASSERT_GE(themes, 2);
+    for (int theme = 0; theme < themes; ++theme) {
+        Progress().ThemeID.SetValue(theme);
+        pictures.push_back(Picture());
+        tbxtest::Keep(pictures.back(), "level10_theme" + std::to_string(theme + 1));
+    }
+    for (int a = 0; a < themes; ++a)
+        for (int b = a + 1; b < themes; ++b) {
+            double most = 0.0;
+            for (const glm::vec2& at : spots)
+                most = std::max(most, tbxtest::Difference(pictures[static_cast<std::size_t>(a)],
+                                                 pictures[static_cast<std::size_t>(b)], at, 6));
+            EXPECT_GT(most, 15.0) << "themes " << a + 1 << " and " << b + 1 << " look alike";
+        }
 }

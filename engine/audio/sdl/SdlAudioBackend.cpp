@@ -2,7 +2,24 @@
 // them directly. SDL's audio subsystem is initialised here and released with the device.
 #include "engine/audio/sdl/SdlAudioBackend.h"
 
-#include <SDL.h>
+#include <SDL2/SDL.h>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// A browser keeps a page's audio suspended until the player first touches, clicks or types; the
+// first such gesture resumes SDL's audio context (the mixer runs silent until then).
+EM_JS(void, ResumeAudioOnFirstGesture, (), {
+    const context = Module.SDL2 && Module.SDL2.audioContext;
+    if (!context || context.state !== "suspended") return;
+    const kinds = ["touchend", "mouseup", "keydown", "pointerup"];
+    const resume = () => {
+        context.resume().then(() => kinds.forEach(kind => document.removeEventListener(kind, resume, true)),
+                              () => {});
+    };
+    kinds.forEach(kind => document.addEventListener(kind, resume, true));
+});
+#endif
 
 namespace eng {
 namespace {
@@ -37,6 +54,9 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(AudioMixer& mixer, std::s
     }
     mixer.SetOutputRate(have.freq);
     SDL_PauseAudioDevice(device, 0);
+#ifdef __EMSCRIPTEN__
+    ResumeAudioOnFirstGesture();
+#endif
     return std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(device, have.freq));
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "game/core/App.h"
 #include "game/core/EventRecords.h"
@@ -147,14 +148,15 @@ int Potential(const View& v) {
 namespace {
 
 std::size_t HashView(const View& v) {
-    std::size_t h = 1469598103934665603ull;
-    auto mix = [&h](int x) { h = (h ^ static_cast<std::size_t>(x + 7)) * 1099511628211ull; };
+    // 64-bit FNV-1a wherever size_t is narrower (WebAssembly): its constants do not fit 32 bits.
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](int x) { h = (h ^ static_cast<std::uint64_t>(x + 7)) * 1099511628211ull; };
     for (std::size_t d = 0; d < v.front.size(); ++d) {
         mix(v.boxIndex[d]);
         for (const int x : v.front[d]) mix(x > 0 ? x : 0);
     }
     for (const int x : v.collectorFront) mix(x > 0 ? x : 0);
-    return h;
+    return static_cast<std::size_t>(h);
 }
 
 struct Candidate {

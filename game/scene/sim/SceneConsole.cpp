@@ -25,6 +25,7 @@
 #include "game/scene/LevelCtrlView.h"
 #include "game/scene/LoadMgr.h"
 #include "game/scene/OneBoxCtrlView.h"
+#include "game/ui/BaseWindow.h"
 #include "game/ui/WindowMgr.h"
 
 using nlohmann::json;
@@ -231,7 +232,7 @@ std::string SceneConsole::Handle(const std::string& line) {
     // plays the level, so those ops are refused while it runs.
     static const char* const kBehindTheScene[] = {"relaunch", "load_level", "set_board", "call", "bot_move"};
     const bool own = op == "start" || op == "press" || op == "drag" || op == "release" || op == "anchors" ||
-                     op == "items" || op == "windows" || op == "screenshot" || op == "stop" || (op == "update" && loop_);
+                     op == "items" || op == "windows" || op == "click" || op == "screenshot" || op == "stop" || (op == "update" && loop_);
     if (!own) {
         if (loop_ && std::find(std::begin(kBehindTheScene), std::end(kBehindTheScene), op) != std::end(kBehindTheScene)) {
             json answer = Forward({{"op", "get"}, {"key", ""}});
@@ -364,6 +365,27 @@ json SceneConsole::Dispatch(const std::string& op, const json& request) {
             if (!request.at("name").is_string()) throw SceneError("field \"name\" must be a string");
             answer["open"] = WindowMgr::Instance().IsOpen(request.at("name").get<std::string>());
         }
+        return answer;
+    }
+    if (op == "click") {
+        if (pressed_) throw SceneError("the pointer is already down: release it first");
+        const auto name = request.find("window");
+        const auto path = request.find("path");
+        if (name == request.end() || !name->is_string()) throw SceneError("missing field \"window\"");
+        if (path == request.end() || !path->is_string()) throw SceneError("missing field \"path\"");
+        const std::string window = name->get<std::string>();
+        if (!WindowMgr::Instance().IsOpen(window)) throw SceneError("window " + window + " is not open");
+        const BaseWindow* open = WindowMgr::Instance().GetWindow(window);
+        const eng::GameObject* control = open ? open->gameObject().Find(path->get<std::string>()) : nullptr;
+        if (!control || !control->IsActiveInHierarchy())
+            throw SceneError("window " + window + " shows nothing at \"" + path->get<std::string>() + "\"");
+        const auto point = AutoPlayer::ControlScreenPoint(control->transform());
+        if (!point) throw SceneError("\"" + path->get<std::string>() + "\" is not an interface object");
+        eng::Input::InjectPointerDown(*point);
+        eng::Input::InjectPointerUp(*point);
+        json answer = Frames(1, options_.frameStep);
+        answer["point"] = {point->x, point->y};
+        answer["windows"] = WindowMgr::Instance().OpenList();
         return answer;
     }
     if (op == "screenshot") return Screenshot(request);

@@ -12,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "game/ads/ADMgr.h"
+#include "game/ads/ConsoleAnalyticsService.h"
 #include "game/ads/JsonlAnalyticsService.h"
 #include "game/ads/SDKBundle.h"
 
@@ -74,6 +75,23 @@ TEST(JsonlAnalyticsServiceTest, LineCarriesUtcTimeEventAndLaunchCount) {
     EXPECT_EQ(json.at("event"), "Prop_\"x\":Level_2");
     EXPECT_EQ(json.at("launch"), 3);
     EXPECT_EQ(line.find('\n'), std::string::npos);
+}
+
+TEST(ConsoleAnalyticsServiceTest, PrintsTheFileSinksLineAfterItsTag) {
+    VeskGames::ConsoleAnalyticsService service;
+    service.SetLaunchCountProvider([] { return 4; });
+    ::testing::internal::CaptureStdout();
+    service.DesignEvent("GameSuccess:1:0");
+    service.DesignEvent("OnGameStarted:2");
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string tag = "analytics ";
+    const auto firstEnd = out.find('\n');
+    ASSERT_NE(firstEnd, std::string::npos) << out;
+    ASSERT_EQ(out.compare(0, tag.size(), tag), 0) << out;
+    const auto json = nlohmann::json::parse(out.substr(tag.size(), firstEnd - tag.size()));
+    EXPECT_EQ(json.at("event"), "GameSuccess:1:0");
+    EXPECT_EQ(json.at("launch"), 4);
+    EXPECT_NE(out.find("analytics {", firstEnd), std::string::npos) << "one line per event: " << out;
 }
 
 TEST(JsonlAnalyticsServiceTest, AppendsOneFlushedLinePerEvent) {
