@@ -38,8 +38,9 @@ AutoPlayRun::~AutoPlayRun() = default;
 
 bool AutoPlayRun::Step() {
     using Clock = std::chrono::steady_clock;
-    if (player_->Stats().levels >= options_.autoplay || player_->Stall() || frames_ >= budget_ ||
-        loop_.IsQuitRequested())
+    // The last level ends when its outcome is answered: a win after its settlement window.
+    const bool ended = player_->Stats().levels >= options_.autoplay && !player_->AfterWinPending();
+    if (ended || player_->Stall() || frames_ >= budget_ || loop_.IsQuitRequested())
         return false;
     // The game's frame alone; the player's choice of move is not the game's cost.
     const auto start = Clock::now();

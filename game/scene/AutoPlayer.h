@@ -165,6 +165,9 @@ public:
     static constexpr double kAdPatienceSeconds = 10.0;
     // The rule in words, for the report.
     static const char* WindowRule();
+    // Whether a won level's settlement window is still to be collected (it opens a few seconds
+    // after the win).
+    bool AfterWinPending() const { return stats_.wins > stats_.settlements; }
 
 private:
     enum class Phase { Idle, Pressed, Dragging, Released };

@@ -131,17 +131,23 @@ async function main() {
       const s = await status(page);
       return s && s.level === 2 && s.playing === 2 ? s : null;
     }, async () => `the page's state is ${JSON.stringify(await status(page))}`);
-    const syncedBefore = await page.evaluate(() => Module.tbx.synced);
-    await waitFor('the store to be copied to IndexedDB', 30, () => page.evaluate(
-      (n) => Module.tbx.synced > n && Module.tbxSyncIdle(), syncedBefore));
+    // The change of level is committed within a frame and copied out by the sync that commit
+    // starts; it may have happened in the autoplayer's last frames (collecting the settlement),
+    // its sync finished by now. A few frames on, with no sync running, IndexedDB holds it.
+    await waitFor('the store to be copied to IndexedDB', 30, async () => {
+      const s = await status(page);
+      return s && s.frame >= after.frame + 5 &&
+        (await page.evaluate(() => Module.tbx.synced > 0 && Module.tbxSyncIdle()));
+    });
     const saved = await status(page);
     step(`level ${saved.level} reached with ${saved.gold} gold; the store is in IndexedDB`);
 
     // 5. A new visit: the same level and gold.
     await page.goto(address, { waitUntil: 'load', timeout: 60000 });
+    // From level 2 on a visit starts in the begin window, which holds the level paused.
     const again = await waitFor('the reloaded page to play', 120, async () => {
       const s = await status(page);
-      return s && s.state === 'Play' ? s : null;
+      return s && (s.state === 'Play' || s.state === 'Pause') ? s : null;
     }, async () => `the page's state is ${JSON.stringify(await status(page))}`);
     if (again.level !== saved.level || again.playing !== saved.level)
       fail(`after the reload the game is at level ${again.level} (playing ${again.playing}), not ${saved.level}`);
