@@ -32,7 +32,7 @@ void BM_AutoplayFrame(benchmark::State& state) {
     eng::AppLoop loop;
     auto boot = std::make_unique<GameBoot>(loop, GameBootDesc::Embedded());
     constexpr float kStep = 1.0f / 60.0f;
-    loop.RunFrame(kStep);
+    for (int i = 0; i < GameBoot::kStartUpFrames; ++i) loop.RunFrame(kStep);
     AutoPlayer player;
     AutoPlayFrameTimes times;
     for (auto _ : state) {

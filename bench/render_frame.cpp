@@ -1,5 +1,6 @@
 // Rendering cost of a full level, offscreen on the real GL renderer: start to first frame (window,
-// context, shaders, assets, one drawn and presented frame; compare with bench_bare_sdl_gl), and
+// context, shaders, assets, one drawn and presented frame; the whole game against the bare program
+// is bench_startup_vs_bare), and
 // the steady frame time of a synthetic full scene at 1080 x 1920 with its draw calls and
 // triangles as counters (target: about 100 draw calls or fewer). The same scene through the null
 // renderer gives the planning cost alone, and collecting a scene's frame (the step before

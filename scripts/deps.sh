@@ -10,6 +10,7 @@ packages=(
   libstb-dev libfreetype-dev
   librsvg2-bin                             # rasterises the SVG sprite sources
   fonts-quicksand fonts-wqy-microhei       # UI face, and a CJK fallback for the Chinese texts
+  fonttools                                # pyftsubset: the fallback subset to the glyphs the texts use
   libgtest-dev libgmock-dev googletest libbenchmark-dev libtweeny-dev
   libgl1-mesa-dri libegl-mesa0 libgl1      # llvmpipe: real GL offscreen, without a display
   xvfb imagemagick

@@ -1,45 +1,64 @@
-# Art step: the SVG sprites in art/ui/ become PNGs of the "UI" atlas (Atlas/UI/<name>.png, packed
-# into one texture when the game loads the atlas), with its borders and pivots (atlas.json); the
-# UI fonts (Quicksand, and WenQuanYi Micro Hei as the CJK fallback) are copied from the system's
-# font packages into Font/. Included by tools/CMakeLists.txt; outputs join TBX_ASSET_OUTPUTS.
+# Art step: the SVG sprites in art/ui/ are rasterised to PNGs in the build's art/ui/ folder and
+# packed, with their borders and pivots (art/ui/atlas.json), by tbx-atlas-pack into one tight page
+# of the "UI" atlas (Atlas/UI/atlas.png and its listing atlas.json): start-up reads one image and
+# packs nothing. The UI fonts (Quicksand, and WenQuanYi Micro Hei as the CJK fallback, subset to
+# the glyphs the game's texts use) come from the system's font packages into Font/. Included by
+# tools/CMakeLists.txt; outputs join TBX_ASSET_OUTPUTS.
 find_program(RSVG_CONVERT rsvg-convert)
 if(NOT RSVG_CONVERT)
   message(FATAL_ERROR "rsvg-convert not found: install librsvg2-bin (scripts/deps.sh)")
 endif()
 
+add_executable(tbx_atlas_pack ${CMAKE_CURRENT_SOURCE_DIR}/atlas_pack/main.cpp)
+set_target_properties(tbx_atlas_pack PROPERTIES OUTPUT_NAME tbx-atlas-pack RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tools)
+target_link_libraries(tbx_atlas_pack PRIVATE eng_render tbx_warnings)
+target_include_directories(tbx_atlas_pack PRIVATE ${PROJECT_SOURCE_DIR})
+
+set(tbx_ui_art_dir ${PROJECT_BINARY_DIR}/art/UI)
 set(tbx_ui_atlas_dir ${PROJECT_BINARY_DIR}/assets/Atlas/UI)
 file(GLOB tbx_ui_svgs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/art/ui/*.svg)
+set(tbx_ui_pngs)
 foreach(svg ${tbx_ui_svgs})
   get_filename_component(name ${svg} NAME_WE)
-  set(png ${tbx_ui_atlas_dir}/${name}.png)
+  set(png ${tbx_ui_art_dir}/${name}.png)
   add_custom_command(OUTPUT ${png}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${tbx_ui_atlas_dir}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${tbx_ui_art_dir}
     COMMAND ${RSVG_CONVERT} --format=png --output=${png} ${svg}
-    DEPENDS ${svg} ${tbx_assets_stamp}
+    DEPENDS ${svg}
     COMMENT "Rasterising art/ui/${name}.svg"
     VERBATIM)
-  list(APPEND TBX_ASSET_OUTPUTS ${png})
+  list(APPEND tbx_ui_pngs ${png})
 endforeach()
 
-set(tbx_ui_atlas_listing ${tbx_ui_atlas_dir}/atlas.json)
-add_custom_command(OUTPUT ${tbx_ui_atlas_listing}
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/art/ui/atlas.json ${tbx_ui_atlas_listing}
-  DEPENDS ${PROJECT_SOURCE_DIR}/art/ui/atlas.json ${tbx_assets_stamp}
-  COMMENT "Copying the UI atlas listing"
+set(tbx_ui_art_listing ${tbx_ui_art_dir}/atlas.json)
+add_custom_command(OUTPUT ${tbx_ui_art_listing}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${tbx_ui_art_dir}
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/art/ui/atlas.json ${tbx_ui_art_listing}
+  DEPENDS ${PROJECT_SOURCE_DIR}/art/ui/atlas.json
+  COMMENT "Copying the UI atlas borders"
   VERBATIM)
-list(APPEND TBX_ASSET_OUTPUTS ${tbx_ui_atlas_listing})
 
-# Fonts: the face name in the build's assets, and where the Debian package puts it.
+set(tbx_ui_page ${tbx_ui_atlas_dir}/atlas.png)
+add_custom_command(OUTPUT ${tbx_ui_page} ${tbx_ui_atlas_dir}/atlas.json
+  COMMAND $<TARGET_FILE:tbx_atlas_pack> ${tbx_ui_art_dir} ${tbx_ui_atlas_dir}
+  DEPENDS tbx_atlas_pack ${tbx_ui_pngs} ${tbx_ui_art_listing} ${tbx_assets_stamp}
+  COMMENT "Packing the UI atlas page"
+  VERBATIM)
+list(APPEND TBX_ASSET_OUTPUTS ${tbx_ui_page})
+
+# Fonts: the face name in the build's assets, and where the Debian package puts it. The fallback
+# is subset (tools/fonts/subset_fallback.py) to what the tables, templates and the game's own
+# strings can show: some 75 KB instead of the 5 MB collection.
 set(tbx_fonts
   "Font/Quicksand-Bold.ttf|/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"
-  "Font/Quicksand-Medium.ttf|/usr/share/fonts/truetype/quicksand/Quicksand-Medium.ttf"
-  "Font/Fallback/wqy-microhei.ttc|/usr/share/fonts/truetype/wqy/wqy-microhei.ttc")
+  "Font/Quicksand-Medium.ttf|/usr/share/fonts/truetype/quicksand/Quicksand-Medium.ttf")
+set(tbx_fallback_source /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)
 foreach(entry ${tbx_fonts})
   string(REPLACE "|" ";" parts ${entry})
   list(GET parts 0 target)
   list(GET parts 1 source)
   if(NOT EXISTS ${source})
-    message(FATAL_ERROR "font ${source} not found: install fonts-quicksand and fonts-wqy-microhei (scripts/deps.sh)")
+    message(FATAL_ERROR "font ${source} not found: install fonts-quicksand (scripts/deps.sh)")
   endif()
   set(out ${PROJECT_BINARY_DIR}/assets/${target})
   add_custom_command(OUTPUT ${out}
@@ -49,3 +68,25 @@ foreach(entry ${tbx_fonts})
     VERBATIM)
   list(APPEND TBX_ASSET_OUTPUTS ${out})
 endforeach()
+
+find_program(PYFTSUBSET pyftsubset)
+if(NOT PYFTSUBSET)
+  message(FATAL_ERROR "pyftsubset not found: install fonttools (scripts/deps.sh)")
+endif()
+if(NOT EXISTS ${tbx_fallback_source})
+  message(FATAL_ERROR "font ${tbx_fallback_source} not found: install fonts-wqy-microhei (scripts/deps.sh)")
+endif()
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(tbx_fallback_out ${PROJECT_BINARY_DIR}/assets/Font/Fallback/wqy-microhei.ttf)
+file(GLOB_RECURSE tbx_text_sources CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/assets/refdata/*.txt ${PROJECT_SOURCE_DIR}/assets/*.json
+  ${PROJECT_SOURCE_DIR}/game/*.cpp ${PROJECT_SOURCE_DIR}/game/*.h ${PROJECT_SOURCE_DIR}/app/*.cpp ${PROJECT_SOURCE_DIR}/app/*.h)
+# The whole collection, which earlier builds copied beside it, would be loaded as a second fallback.
+add_custom_command(OUTPUT ${tbx_fallback_out}
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${PROJECT_BINARY_DIR}/assets/Font/Fallback/wqy-microhei.ttc
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/fonts/subset_fallback.py ${PYFTSUBSET}
+          ${PROJECT_SOURCE_DIR} ${tbx_fallback_source} ${tbx_fallback_out}
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fonts/subset_fallback.py ${tbx_fallback_source} ${tbx_text_sources} ${tbx_assets_stamp}
+  COMMENT "Subsetting the CJK fallback font"
+  VERBATIM)
+list(APPEND TBX_ASSET_OUTPUTS ${tbx_fallback_out})

@@ -7,7 +7,7 @@ if(NOT Python3_Interpreter_FOUND)
 endif()
 
 set(tbx_sound_dir ${PROJECT_BINARY_DIR}/assets/Sound)
-set(tbx_sound_names click pick drop merge star coin unlock combo win fail bgm)
+set(tbx_sound_names click pick drop refuse merge star coin combo prop unlock win timeout fail bgm)
 set(tbx_sound_files)
 foreach(name ${tbx_sound_names})
   list(APPEND tbx_sound_files ${tbx_sound_dir}/${name}.wav)

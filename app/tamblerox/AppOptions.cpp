@@ -28,6 +28,7 @@ const char* AppOptions::Usage() {
            "  --headless             no window; the null renderer\n"
            "  --size WxH             window size in points (default 540x960)\n"
            "  --fullscreen           fill the screen\n"
+           "  --mute                 no sound (the audio device is not opened)\n"
            "  --screenshot FILE      write the frame as PNG and quit\n"
            "  --at-frame N           ... at frame N (default 3)\n"
            "  --at-time S            ... at the first frame at or after S seconds\n"
@@ -56,6 +57,7 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
         if (a == "--demo") out.demo = true;
         else if (a == "--headless") out.headless = true;
         else if (a == "--fullscreen") out.fullscreen = true;
+        else if (a == "--mute") out.mute = true;
         else if (a == "--stats") out.stats = true;
         else if (a == "--json") out.json = true;
         else if (a == "--touch-coach") out.touchCoach = true;

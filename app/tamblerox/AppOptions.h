@@ -14,6 +14,7 @@ struct AppOptions {
     bool demo = false;
     bool headless = false;
     bool fullscreen = false;
+    bool mute = false;             // the null audio device (headless runs always have it)
     glm::ivec2 size{540, 960};
     std::string screenshot;        // write this PNG, then quit
     int atFrame = -1;              // the frame to capture (default: the 3rd)

@@ -10,6 +10,7 @@
 #include "AppOptions.h"
 #include "game/level/sim/LevelBot.h"
 #include "game/scene/AutoPlayer.h"
+#include "game/scene/GameBoot.h"
 #include "game/scene/Monkey.h"
 
 namespace {
@@ -29,8 +30,9 @@ nlohmann::json BucketJson(const AutoPlayFrameTimes::Bucket& b) {
 
 AutoPlayRun::AutoPlayRun(eng::AppLoop& loop, const AppOptions& options)
     : loop_(loop), options_(options), budget_(kFramesPerLevelBudget * options.autoplay) {
-    // The first frame runs the start-up (Launch), before the player exists.
-    loop_.RunFrame(kFrameStep);
+    // The start-up frames (Launch) run before the player exists.
+    for (int i = 0; i < GameBoot::kStartUpFrames; ++i) loop_.RunFrame(kFrameStep);
+    frames_ = GameBoot::kStartUpFrames;
     player_ = std::make_unique<AutoPlayer>();
 }
 
@@ -80,6 +82,9 @@ int AutoPlayRun::Finish() {
                                  {"off_target", s.offTarget},
                                  {"dead_ends", s.deadEnds},
                                  {"rewards", s.rewards},
+                                 {"revives", s.revives},
+                                 {"restarts", s.restarts},
+                                 {"rescue_rule", AutoPlayer::kRescueRule},
                                  {"boosters", s.boosters},
                                  {"props_bought", s.propsBought},
                                  {"settlements", s.settlements},
@@ -106,9 +111,10 @@ int AutoPlayRun::Finish() {
     } else {
         std::printf(
             "levels %d  wins %d  time-outs %d  moves %d  refused %d  off target %d  dead ends %d"
-            "  rewards %d  stalls %d  frames %lld\n",
+            "  rewards %d  revives %d  restarts %d  stalls %d  frames %lld\n",
             s.levels, s.wins, s.timeouts, s.moves, s.refused, s.offTarget, s.deadEnds, s.rewards,
-            s.stalls, frames);
+            s.revives, s.restarts, s.stalls, frames);
+        std::printf("time-out and fail windows: %s\n", AutoPlayer::kRescueRule);
         std::printf("boosters %d (one every %d levels)  props bought %d\n", s.boosters,
                     AutoPlayer::kBoosterEvery, s.propsBought);
         std::printf("settlements %d (%d through the advertisement)  treasures %d: %s\n",
@@ -131,12 +137,12 @@ int AutoPlayRun::Finish() {
 }
 
 int RunMonkey(eng::AppLoop& loop, const AppOptions& options) {
-    loop.RunFrame(kFrameStep);
+    for (int i = 0; i < GameBoot::kStartUpFrames; ++i) loop.RunFrame(kFrameStep);
     MonkeyOptions monkeyOptions;
     monkeyOptions.touches = options.monkey;
     monkeyOptions.seed = options.seed.value_or(1);
     Monkey monkey(loop, monkeyOptions);
-    long long frames = 1;
+    long long frames = GameBoot::kStartUpFrames;
     while (!monkey.Done() && !loop.IsQuitRequested()) {
         loop.RunFrame(kFrameStep);
         monkey.Tick();

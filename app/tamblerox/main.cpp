@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "DemoHud.h"
 #include "DemoScene.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/AppLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -25,6 +27,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/render/UIDrawSource.h"
 #include "engine/scene/Scene.h"
+#include "engine/store/Store.h"
 #include "game/scene/GameBoot.h"
 
 namespace {
@@ -88,6 +91,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tamblerox: cannot start the display: %s\n", error.c_str());
         return kExitStartFailed;
     }
+
+    // Sound from the first frame; headless and muted runs mix for nobody. Without a device the
+    // audio system logs one line and the game carries on silent.
+    if (!options.headless && !options.mute) eng::AudioSystem::Main().Open(eng::AudioBackendKind::Sdl);
 
     eng::Scene& scene = eng::Scene::Active();
     std::unique_ptr<GameBoot> game;
@@ -173,7 +180,8 @@ int main(int argc, char** argv) {
     } else {
         eng::RunMainLoop(loop);
     }
-    // The game's own shutdown clears the scene while the renderer it draws with still exists.
+    // The game's own shutdown saves the store and clears the scene while the renderer it draws
+    // with still exists.
     if (game) {
         game->Shutdown();
         game.reset();
@@ -181,6 +189,11 @@ int main(int argc, char** argv) {
         loop.Shutdown();
         scene.Clear();
     }
-    platform.reset();
-    return exitCode;
+    eng::AudioSystem::Main().Close();
+    // Everything is saved: the process ends here. Tearing down the GL context, the window and the
+    // driver's threads one by one (some 50 ms on llvmpipe) would keep nothing the exit does not.
+    if (eng::Store::HasMain()) eng::Store::Main().Save();
+    eng::Log::CloseFile();
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
 }

@@ -76,8 +76,10 @@ fs::path AssetDatabase::ResolveWith(const Loader& loader, std::string_view path)
             if (fs::is_regular_file(file, error)) return file;
         }
     }
+    // An extension may lead to a file beside the asset ("/../atlas.json": a sprite found through
+    // its atlas's listing); only the loader's own extensions climb, never the asked path.
     for (const std::string& extension : loader.extensions) {
-        fs::path file = root / fs::path(std::string(path) + extension);
+        fs::path file = (root / fs::path(std::string(path) + extension)).lexically_normal();
         if (fs::is_regular_file(file, error)) return file;
     }
     return {};

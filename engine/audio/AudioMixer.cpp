@@ -60,13 +60,22 @@ const AudioMixer::Group* AudioMixer::FindGroup(GroupId id) const {
     return nullptr;
 }
 
+void AudioMixer::SetPlayListener(PlayListener listener) {
+    playListener_ = std::move(listener);
+}
+
 AudioMixer::VoiceId AudioMixer::Play(std::shared_ptr<const AudioClip> clip, GroupId group,
                                      float volume, bool loop) {
     if (!clip || clip->FrameCount() == 0 || clip->sampleRate <= 0) return 0;
-    std::lock_guard lock(mutex_);
-    if (!FindGroup(group)) return 0;
-    voices_.push_back(Voice{++nextVoice_, group, std::move(clip), 0.0, Clamp01(volume), loop});
-    return nextVoice_;
+    VoiceId id = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (!FindGroup(group)) return 0;
+        id = ++nextVoice_;
+        voices_.push_back(Voice{id, group, clip, 0.0, Clamp01(volume), loop});
+    }
+    if (playListener_) playListener_(*clip, group);
+    return id;
 }
 
 void AudioMixer::Stop(VoiceId voice) {

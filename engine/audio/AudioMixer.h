@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -32,6 +33,11 @@ public:
     void SetGroupVolume(GroupId group, float volume);
     void SetMasterVolume(float volume);
     float MasterVolume() const;
+
+    // Called on the main thread, after the lock is released, for every voice Play starts: the
+    // clip and its group. Lets tests and tools see what the game plays without a device.
+    using PlayListener = std::function<void(const AudioClip& clip, GroupId group)>;
+    void SetPlayListener(PlayListener listener);
 
     // Starts `clip` from its beginning; returns 0 (nothing plays) for an empty clip or an
     // unknown group. Volumes are clamped to 0..1.
@@ -75,6 +81,7 @@ private:
     std::vector<Group> groups_;
     VoiceId nextVoice_ = 0;
     GroupId nextGroup_ = 0;
+    PlayListener playListener_;  // main thread only, never read by Mix
 };
 
 }  // namespace eng

@@ -39,6 +39,8 @@ public:
 
     // Plays `clip` once, on top of whatever already plays, at volume x volumeScale.
     void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale = 1.0f);
+    // The mixer group of everything this player plays (see AudioMixer::SetPlayListener).
+    AudioMixer::GroupId Group() const { return group_; }
     // Clip and one-shots playing right now.
     std::size_t PlayingCount() const;
 

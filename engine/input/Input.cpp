@@ -25,6 +25,7 @@ struct PointerState {
     glm::vec2 position{0.0f};
     bool downThisFrame = false;
     bool upThisFrame = false;
+    bool backThisFrame = false;
     bool overflowReported = false;
     std::deque<PointerSample> queue;
 };
@@ -115,7 +116,14 @@ bool Input::GetPointerUp() { return State().upThisFrame; }
 void Input::EndFrame() {
     State().downThisFrame = false;
     State().upThisFrame = false;
+    State().backThisFrame = false;
 }
+
+void Input::FeedBack() { State().backThisFrame = true; }
+
+void Input::InjectBack() { FeedBack(); }
+
+bool Input::GetBackDown() { return State().backThisFrame; }
 
 std::vector<PointerSample> Input::TakeSamples() {
     PointerState& s = State();

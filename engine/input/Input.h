@@ -36,11 +36,14 @@ public:
     static void FeedTouchMove(std::int64_t fingerId, const glm::vec2& position);
     // A cancelled touch counts as lifted.
     static void FeedTouchUp(std::int64_t fingerId, const glm::vec2& position);
+    // The back key: Escape on a keyboard, the system back button on Android.
+    static void FeedBack();
 
     // ---- scripted input (tests, demo, console): a finger of its own ----
     static void InjectPointerDown(const glm::vec2& position);
     static void InjectPointerMove(const glm::vec2& position);
     static void InjectPointerUp(const glm::vec2& position);
+    static void InjectBack();
 
     // ---- state ----
     static glm::vec2 PointerPosition();
@@ -49,6 +52,8 @@ public:
     // the end of every frame (so scripted input given between frames counts for the next one).
     static bool GetPointerDown();
     static bool GetPointerUp();
+    // The back key was pressed during this frame (same frame rule as above).
+    static bool GetBackDown();
     static void EndFrame();
 
     // Takes every queued sample, oldest first.

@@ -72,7 +72,17 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btRigidBody> rigid;
     };
 
-    btDefaultCollisionConfiguration config;
+    // Bullet's default pools (4096 contact manifolds and collision algorithms, about 4 MB) are
+    // sized for large worlds; a level has a few dozen bodies, the jar's stars and coins at most a
+    // couple of hundred in contact. A full pool is not an error: Bullet then allocates each one
+    // on its own.
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 512;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -4,6 +4,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
+
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/WebPage.h"
@@ -29,7 +31,12 @@ std::unique_ptr<Platform> Platform::Create(const PlatformDesc& desc, std::string
         if (error) *error = why;
         return nullptr;
     }
-    auto gl = gl::GlRenderer::Create(&why);
+    std::optional<RenderTier> tier = desc.renderTier;
+    if (const char* env = std::getenv("TBX_RENDER_TIER"); !tier && env && *env) {
+        tier = RenderQuality::ParseTier(env);
+        if (!tier) Log::Warning(std::string("Platform: TBX_RENDER_TIER=") + env + " is neither gpu nor software; ignored");
+    }
+    auto gl = gl::GlRenderer::Create(&why, tier);
     if (!gl) {
         if (error) *error = why;
         return nullptr;
@@ -86,6 +93,10 @@ void Platform::HandleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     if (loop_) loop_->NotifyFocus(true);
                     break;
+                // Some window managers minimise without taking the focus first.
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    if (loop_) loop_->NotifyFocus(false);
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
                     Camera::SetScreenSize(DrawableSize());
@@ -104,6 +115,10 @@ void Platform::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_APP_TERMINATING:
             if (loop_) loop_->RequestQuit();
+            break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                Input::FeedBack();
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

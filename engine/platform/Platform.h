@@ -12,6 +12,7 @@
 
 #include "engine/core/AppLoop.h"
 #include "engine/platform/Window.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/Renderer.h"
 
 union SDL_Event;
@@ -24,6 +25,9 @@ struct PlatformDesc {
     bool headless = false;        // null renderer, no window, no SDL video
     glm::ivec2 headlessSize{540, 960};  // the screen size reported when headless
     WindowDesc window;
+    // The renderer's quality tier; unset: TBX_RENDER_TIER ("gpu" or "software") if set, else the
+    // one the context's renderer calls for.
+    std::optional<RenderTier> renderTier;
 };
 
 class Platform {

@@ -2,7 +2,9 @@
 #include "engine/platform/Window.h"
 
 #include <SDL2/SDL.h>
+#include <epoxy/gl.h>
 
+#include <cstring>
 #include <vector>
 
 #ifdef __EMSCRIPTEN__
@@ -14,11 +16,12 @@
 namespace eng {
 namespace {
 
+constexpr GLuint64 kFenceWaitNs = 1'000'000'000;
+
 struct Attempt {
     const char* name;
     int profile;
     int major, minor;
-    bool msaa;
 };
 
 }  // namespace
@@ -32,6 +35,8 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc, std::string* erro
     // any that come anyway), and no touch events made from the mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // No multisampling on the window's own framebuffer: the renderer picks it once it knows
+    // whether the context's rasterizer is a GPU, and resolves its own target into this one.
 #ifdef __EMSCRIPTEN__
     // The page sizes the canvas (the whole viewport); the window takes that size in CSS pixels,
     // and SDL sets the canvas's pixels to it times the device pixel ratio, now and on each resize.
@@ -45,20 +50,17 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc, std::string* erro
     const WindowDesc& wanted = sized;
     // WebGL 2 is OpenGL ES 3.0; there is nothing else to fall back to.
     const std::vector<Attempt> attempts = {
-        {"WebGL 2 with MSAA", SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true},
-        {"WebGL 2", SDL_GL_CONTEXT_PROFILE_ES, 3, 0, false},
+        {"WebGL 2", SDL_GL_CONTEXT_PROFILE_ES, 3, 0},
     };
 #else
     const WindowDesc& wanted = desc;
     const std::vector<Attempt> attempts = {
-        {"OpenGL 3.3 core with MSAA", SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, true},
-        {"OpenGL 3.3 core", SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false},
-        {"OpenGL ES 3.0", SDL_GL_CONTEXT_PROFILE_ES, 3, 0, false},
+        {"OpenGL 3.3 core", SDL_GL_CONTEXT_PROFILE_CORE, 3, 3},
+        {"OpenGL ES 3.0", SDL_GL_CONTEXT_PROFILE_ES, 3, 0},
     };
 #endif
     std::string tried;
     for (const Attempt& a : attempts) {
-        if (a.msaa && wanted.msaaSamples <= 1) continue;
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
@@ -68,8 +70,8 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc, std::string* erro
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, a.msaa ? 1 : 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.msaa ? wanted.msaaSamples : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
         if (wanted.resizable) flags |= SDL_WINDOW_RESIZABLE;
         if (wanted.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -95,10 +97,14 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc, std::string* erro
 #else
         const bool vsync = wanted.vsync && SDL_GL_SetSwapInterval(1) == 0;
 #endif
-        int samples = 0;
-        SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
-        w->context_ = std::string(a.name) + (a.msaa ? " (" + std::to_string(samples) + "x)" : "") +
-                      (vsync ? ", vsync" : ", no vsync");
+        // The offscreen driver's swap neither waits nor flushes: llvmpipe queues frame after
+        // frame (hundreds of megabytes of them) and stalls for a second every so often, and a
+        // flush alone only queues them sooner. A fence after each swap, waited for one swap
+        // later, keeps one frame drawing while the next is built.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        w->boundFramesInFlight_ = driver && std::strcmp(driver, "offscreen") == 0;
+        w->context_ = std::string(a.name) + (vsync ? ", vsync" : ", no vsync") +
+                      (w->boundFramesInFlight_ ? ", one frame in flight" : "");
         return w;
     }
     if (error)
@@ -109,6 +115,7 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc, std::string* erro
 }
 
 Window::~Window() {
+    if (lastFrameFence_) glDeleteSync(static_cast<GLsync>(lastFrameFence_));
     if (gl_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(gl_));
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -126,7 +133,18 @@ glm::ivec2 Window::Size() const {
     return {w, h};
 }
 
-void Window::Swap() { SDL_GL_SwapWindow(window_); }
+void Window::Swap() {
+    SDL_GL_SwapWindow(window_);
+    if (!boundFramesInFlight_) return;
+    // One frame in flight: wait for the one before this to be drawn, then hand this one over.
+    if (lastFrameFence_) {
+        auto fence = static_cast<GLsync>(lastFrameFence_);
+        glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kFenceWaitNs);
+        glDeleteSync(fence);
+    }
+    lastFrameFence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+}
 
 void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
 

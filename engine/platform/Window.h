@@ -18,13 +18,12 @@ struct WindowDesc {
     bool fullscreen = false;
     bool resizable = true;
     bool vsync = true;
-    int msaaSamples = 4;  // tried first; the window falls back to none
 };
 
 class Window {
 public:
-    // Opens the window with the first context that works: OpenGL 3.3 core with MSAA, without,
-    // then OpenGL ES 3.0. Nothing when none can be made; `error` names every attempt and SDL's
+    // Opens the window with the first context that works: OpenGL 3.3 core, then OpenGL ES 3.0,
+    // single-sampled (the renderer multisamples in a target of its own where that pays). Nothing when none can be made; `error` names every attempt and SDL's
     // answer to it.
     static std::unique_ptr<Window> Create(const WindowDesc& desc, std::string* error);
     ~Window();
@@ -35,10 +34,12 @@ public:
     glm::ivec2 DrawableSize() const;
     // Window size in points, the unit of SDL's mouse coordinates.
     glm::ivec2 Size() const;
+    // Presents the frame; on drivers that queue frames without bound (the offscreen driver), first
+    // waits until the frame before it is drawn.
     void Swap();
     void SetTitle(const std::string& title);
 
-    // What was made: "OpenGL 3.3 core, 4x MSAA, vsync" and the SDL video driver.
+    // What was made: "OpenGL 3.3 core, vsync" and the SDL video driver.
     const std::string& ContextDescription() const { return context_; }
     std::string VideoDriver() const;
     SDL_Window* Handle() const { return window_; }
@@ -47,6 +48,8 @@ private:
     Window() = default;
     SDL_Window* window_ = nullptr;
     void* gl_ = nullptr;
+    bool boundFramesInFlight_ = false;
+    void* lastFrameFence_ = nullptr;  // GLsync of the frame presented last
     std::string context_;
 };
 

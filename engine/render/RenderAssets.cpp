@@ -60,7 +60,55 @@ std::shared_ptr<const Texture> AssetTraits<Texture>::Load(const AssetSource& sou
     return std::make_shared<const Texture>(std::move(*texture));
 }
 
-std::shared_ptr<const SpriteAtlas> AssetTraits<SpriteAtlas>::LoadFolder(const std::string& name, const fs::path& folder) {
+// A page packed at build time: one image and the rectangles of its listing, nothing packed here.
+std::shared_ptr<const SpriteAtlas> AssetTraits<SpriteAtlas>::LoadPage(const std::string& name, const fs::path& listing,
+                                                                       const nlohmann::json& manifest) {
+    const std::string where = "SpriteAtlas " + listing.string();
+    if (!manifest["page"].is_string() || !manifest.contains("sprites") || !manifest["sprites"].is_object()) {
+        Log::Error(where + ": \"page\" must name the page image and \"sprites\" list its sprites");
+        return nullptr;
+    }
+    const std::string pageName = manifest["page"].get<std::string>();
+    if (!AssetDatabase::IsSafePath(pageName)) {
+        Log::Error(where + ": page \"" + pageName + "\" is not a plain name in the atlas folder");
+        return nullptr;
+    }
+    std::string error;
+    auto page = Texture::Load(listing.parent_path() / pageName, &error);
+    if (!page) {
+        Log::Error(where + ": page: " + error);
+        return nullptr;
+    }
+    page->name = name;
+    page->mipmaps = false;
+    std::vector<Sprite> sprites;
+    for (const auto& [spriteName, e] : manifest["sprites"].items()) {
+        const std::string at = where + ": sprites." + spriteName;
+        Sprite s;
+        s.name = spriteName;
+        glm::vec4 rect;
+        std::string why;
+        if (!e.is_object() || !e.contains("rect") || !RenderJson::ReadVec4(e["rect"], rect, &why)) {
+            Log::Error(at + ".rect: " + (why.empty() ? "missing" : why) + "; sprite left out");
+            continue;
+        }
+        s.rect = glm::ivec4(rect);
+        if (s.rect.x < 0 || s.rect.y < 0 || s.rect.z <= 0 || s.rect.w <= 0 || s.rect.x + s.rect.z > page->Width() ||
+            s.rect.y + s.rect.w > page->Height()) {
+            Log::Error(at + ".rect: outside the " + std::to_string(page->Width()) + " x " + std::to_string(page->Height()) +
+                       " page; sprite left out");
+            continue;
+        }
+        if (e.contains("border") && !RenderJson::ReadVec4(e["border"], s.border, &why)) Log::Error(at + ".border: " + why);
+        if (e.contains("pivot") && !RenderJson::ReadVec2(e["pivot"], s.pivot, &why)) Log::Error(at + ".pivot: " + why);
+        sprites.push_back(std::move(s));
+    }
+    return std::make_shared<const SpriteAtlas>(
+        SpriteAtlas::FromPage(name, std::make_shared<const Texture>(std::move(*page)), std::move(sprites)));
+}
+
+std::shared_ptr<const SpriteAtlas> AssetTraits<SpriteAtlas>::LoadFolder(const std::string& name, const fs::path& folder,
+                                                                         bool tightPage) {
     nlohmann::json manifest = nlohmann::json::object();
     const fs::path manifestFile = folder / "atlas.json";
     std::error_code ec;
@@ -73,6 +121,7 @@ std::shared_ptr<const SpriteAtlas> AssetTraits<SpriteAtlas>::LoadFolder(const st
         }
     }
     const nlohmann::json* entries = manifest.contains("sprites") && manifest["sprites"].is_object() ? &manifest["sprites"] : nullptr;
+    if (manifest.contains("page")) return LoadPage(name, manifestFile, manifest);
 
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(folder, ec))
@@ -98,7 +147,7 @@ std::shared_ptr<const SpriteAtlas> AssetTraits<SpriteAtlas>::LoadFolder(const st
         sources.push_back(std::move(s));
     }
     std::string error;
-    auto atlas = std::make_shared<const SpriteAtlas>(SpriteAtlas::Pack(name, std::move(sources), 4096, 2, &error));
+    auto atlas = std::make_shared<const SpriteAtlas>(SpriteAtlas::Pack(name, std::move(sources), 4096, 2, &error, tightPage));
     if (!error.empty()) Log::Error("SpriteAtlas " + folder.string() + ": " + error);
     return atlas;
 }
@@ -111,13 +160,16 @@ std::shared_ptr<const Sprite> AssetTraits<Sprite>::Load(const AssetSource& sourc
     const fs::path logical(source.path);
     const std::string atlasPath = logical.parent_path().generic_string();
     auto atlas = source.database.Load<SpriteAtlas>(atlasPath);
+    if (!atlas && source.file.filename() == "atlas.json") return nullptr;  // a bad listing, logged
     if (!atlas) {
         // No atlas.json: pack the folder anyway and share it like a loaded atlas.
         atlas = AssetTraits<SpriteAtlas>::LoadFolder(logical.parent_path().filename().string(), source.file.parent_path());
         source.database.Add<SpriteAtlas>(atlasPath, atlas);
     }
     auto sprite = atlas->Find(logical.filename().string());
-    if (!sprite) Log::Error("Sprite " + source.file.string() + ": not packed into atlas " + atlasPath);
+    // Found through the listing, a name the atlas lacks is simply a missing asset.
+    if (!sprite && source.file.filename() != "atlas.json")
+        Log::Error("Sprite " + source.file.string() + ": not packed into atlas " + atlasPath);
     return sprite;
 }
 

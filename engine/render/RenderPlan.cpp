@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 
@@ -55,8 +56,17 @@ void RenderPlan::Build(const RenderFrame& frame) {
             stats.meshInstances += static_cast<int>(b.instances.size());
         }
     stats.meshBatches = static_cast<int>(opaque.size() + transparent.size());
+    shadowsChanged = false;
+    if (shadows) {
+        const std::uint64_t key = ShadowKey();
+        shadowsChanged = !hasShadowKey_ || key != shadowKey_;
+        shadowKey_ = key;
+        hasShadowKey_ = true;
+    } else {
+        hasShadowKey_ = false;
+    }
     stats.shadowDrawCalls = 0;
-    if (shadows)
+    if (shadowsChanged)
         for (const auto& b : opaque) stats.shadowDrawCalls += b.castShadows ? 1 : 0;
     stats.billboards = static_cast<int>(billboardVertices.size() / 4);
     stats.uiQuads = static_cast<int>(uiVertices.size() / 4);
@@ -148,6 +158,28 @@ void RenderPlan::BuildShadowFrustum(const RenderFrame& frame) {
     const glm::mat4 proj = glm::ortho(-radius, radius, -radius, radius, radius * 0.5f, radius * 3.5f);
     lightViewProjection = proj * view;
     shadows = true;
+}
+
+// A hash of what the shadow pass draws, a 32-bit word at a time: the light's matrix, then each
+// casting batch's mesh (id, version, index range) and its instances' world matrices, in plan order.
+std::uint64_t RenderPlan::ShadowKey() const {
+    std::uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h](const void* data, std::size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i + 4 <= bytes; i += 4) {
+            std::uint32_t word;
+            std::memcpy(&word, p + i, 4);
+            h = (h ^ word) * 1099511628211ull;
+        }
+    };
+    mix(&lightViewProjection, sizeof(lightViewProjection));
+    for (const auto& b : opaque) {
+        if (!b.castShadows) continue;
+        const std::uint64_t mesh[4] = {b.mesh->Id(), b.mesh->Version(), b.range.firstIndex, b.range.indexCount};
+        mix(mesh, sizeof(mesh));
+        for (const auto& inst : b.instances) mix(&inst.world, sizeof(inst.world));
+    }
+    return h;
 }
 
 void RenderPlan::BuildBillboards(const RenderFrame& frame) {

@@ -84,13 +84,21 @@ public:
     std::vector<UIBatch> uiBatches;                  // in paint order, world canvases' batches first
     bool shadows = false;
     glm::mat4 lightViewProjection{1.0f};  // world to the shadow map's clip space
+    // Whether the shadow casters (their meshes and places) or the light moved since the previous
+    // build with shadows: a backend keeps the shadow map it drew until then, and the stats count
+    // the shadow pass only in the frames that redraw it.
+    bool shadowsChanged = true;
     RenderStats stats;
 
 private:
     void BuildMeshes(const RenderFrame& frame);
     void BuildShadowFrustum(const RenderFrame& frame);
+    std::uint64_t ShadowKey() const;
     void BuildBillboards(const RenderFrame& frame);
     void BuildUI(const RenderFrame& frame);
+
+    std::uint64_t shadowKey_ = 0;
+    bool hasShadowKey_ = false;
 };
 
 }  // namespace eng

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 namespace eng {
 namespace {
 
@@ -55,7 +57,7 @@ void Bleed(Texture& atlas, int x, int y, int w, int h, int padding) {
 }  // namespace
 
 SpriteAtlas SpriteAtlas::Pack(std::string name, std::vector<Source> sources, int maxSize, int padding,
-                              std::string* error) {
+                              std::string* error, bool tightPage) {
     SpriteAtlas atlas;
     atlas.name_ = std::move(name);
     padding = std::max(0, padding);
@@ -85,6 +87,22 @@ SpriteAtlas SpriteAtlas::Pack(std::string name, std::vector<Source> sources, int
         if (height < maxSize) height *= 2;
         else if (width < maxSize) width *= 2, height = width;
         else break;
+    }
+    if (tightPage && Shelve(order, width, height, padding, places)) {
+        long long best = (long long)width * height;
+        for (int w = 64; w <= maxSize; w *= 2) {
+            std::vector<Placement> trial;
+            if (!Shelve(order, w, maxSize, padding, trial)) continue;
+            int used = padding;
+            for (std::size_t i = 0; i < order.size(); ++i) used = std::max(used, trial[i].y + order[i]->image.Height() + padding);
+            used = (used + 3) / 4 * 4;
+            if ((long long)w * used < best) {
+                best = (long long)w * used;
+                width = w;
+                height = used;
+                places = std::move(trial);
+            }
+        }
     }
     if (!Shelve(order, width, height, padding, places)) {
         // Too much for one texture: keep the largest ones that fit, report the rest.
@@ -117,6 +135,34 @@ SpriteAtlas SpriteAtlas::Pack(std::string name, std::vector<Source> sources, int
     }
     if (!skipped.empty() && error) *error = "atlas " + atlas.name_ + ": left out (too large): " + skipped;
     return atlas;
+}
+
+SpriteAtlas SpriteAtlas::FromPage(std::string name, std::shared_ptr<const Texture> page, std::vector<Sprite> sprites) {
+    SpriteAtlas atlas;
+    atlas.name_ = std::move(name);
+    atlas.texture_ = page;
+    const glm::vec2 size = glm::max(glm::vec2(page->Width(), page->Height()), glm::vec2(1.0f));
+    for (Sprite& s : sprites) {
+        auto sprite = std::make_shared<Sprite>(std::move(s));
+        sprite->texture = page;
+        const glm::vec4 r(sprite->rect);
+        sprite->uv = {r.x / size.x, r.y / size.y, (r.x + r.z) / size.x, (r.y + r.w) / size.y};
+        atlas.sprites_[sprite->name] = std::move(sprite);
+    }
+    return atlas;
+}
+
+nlohmann::json SpriteAtlas::PageListing(const std::string& pageFile) const {
+    nlohmann::json sprites = nlohmann::json::object();
+    for (const auto& [name, s] : sprites_) {
+        nlohmann::json e;
+        e["rect"] = {s->rect.x, s->rect.y, s->rect.z, s->rect.w};
+        if (s->HasBorder()) e["border"] = {s->border.x, s->border.y, s->border.z, s->border.w};
+        if (s->pivot != glm::vec2(0.5f)) e["pivot"] = {s->pivot.x, s->pivot.y};
+        sprites[name] = std::move(e);
+    }
+    return {{"page", pageFile}, {"size", {texture_ ? texture_->Width() : 0, texture_ ? texture_->Height() : 0}},
+            {"sprites", std::move(sprites)}};
 }
 
 std::shared_ptr<const Sprite> SpriteAtlas::Find(std::string_view sprite) const {

@@ -11,6 +11,8 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include "engine/core/Log.h"
+
 namespace eng {
 namespace {
 std::uint64_t NextTextureId() {
@@ -30,8 +32,9 @@ Texture::Texture(const Texture& other)
       mipmaps(other.mipmaps),
       width_(other.width_),
       height_(other.height_),
-      pixels_(other.pixels_),
-      id_(NextTextureId()) {}
+      pixels_(other.Pixels()),
+      id_(NextTextureId()),
+      source_(other.Reloadable() ? other.source_ : std::filesystem::path()) {}
 
 Texture& Texture::operator=(const Texture& other) {
     if (this != &other) {
@@ -41,26 +44,53 @@ Texture& Texture::operator=(const Texture& other) {
         mipmaps = other.mipmaps;
         width_ = other.width_;
         height_ = other.height_;
-        pixels_ = other.pixels_;
+        pixels_ = other.Pixels();
+        source_ = other.Reloadable() ? other.source_ : std::filesystem::path();
         MarkChanged();
+        sourceVersion_ = version_;
     }
     return *this;
 }
 
+const std::vector<std::uint8_t>& Texture::Pixels() const {
+    const std::size_t bytes = std::size_t(width_) * height_ * 4;
+    if (pixels_.size() == bytes) return pixels_;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = source_.empty() ? nullptr : stbi_load(source_.string().c_str(), &w, &h, &channels, 4);
+    if (data && w == width_ && h == height_) {
+        pixels_.assign(data, data + bytes);
+    } else {
+        // The file went or changed under the running game: a visible magenta, not garbage.
+        Log::Error("Texture " + source_.string() + ": cannot be read again (" +
+                   (data ? "its size changed" : std::string(stbi_failure_reason() ? stbi_failure_reason() : "missing")) + ")");
+        pixels_.resize(bytes);
+        for (std::size_t i = 0; i < bytes; i += 4) pixels_[i] = pixels_[i + 2] = pixels_[i + 3] = 255;
+    }
+    if (data) stbi_image_free(data);
+    return pixels_;
+}
+
+void Texture::ReleasePixels() const {
+    if (!Reloadable()) return;
+    std::vector<std::uint8_t>().swap(pixels_);
+}
+
 glm::u8vec4 Texture::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return glm::u8vec4(0);
-    const auto* p = &pixels_[(std::size_t(y) * width_ + x) * 4];
+    const auto* p = &Pixels()[(std::size_t(y) * width_ + x) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
 void Texture::SetPixel(int x, int y, glm::u8vec4 rgba) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    Pixels();
     auto* p = &pixels_[(std::size_t(y) * width_ + x) * 4];
     p[0] = rgba.r, p[1] = rgba.g, p[2] = rgba.b, p[3] = rgba.a;
     MarkChanged();
 }
 
 void Texture::Blit(const std::uint8_t* source, int w, int h, int x, int y) {
+    Pixels();
     for (int row = 0; row < h; ++row) {
         const int ty = y + row;
         if (ty < 0 || ty >= height_) continue;
@@ -101,6 +131,8 @@ std::optional<Texture> Texture::Load(const std::filesystem::path& file, std::str
     t.pixels_.assign(data, data + std::size_t(w) * h * 4);
     stbi_image_free(data);
     t.name = file.stem().string();
+    t.source_ = file;
+    t.sourceVersion_ = t.version_;
     return t;
 }
 
@@ -111,7 +143,7 @@ bool Texture::WritePng(const std::filesystem::path& file, std::string* error) co
     }
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    if (!stbi_write_png(file.string().c_str(), width_, height_, 4, pixels_.data(), width_ * 4)) {
+    if (!stbi_write_png(file.string().c_str(), width_, height_, 4, Pixels().data(), width_ * 4)) {
         if (error) *error = file.string() + ": cannot write the PNG";
         return false;
     }

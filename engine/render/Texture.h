@@ -1,5 +1,8 @@
 // An RGBA8 image in memory with its sampling options; the GL backend uploads it on first use and
-// again when Version() moves (the glyph atlas grows while text is drawn).
+// again when Version() moves (the glyph atlas grows while text is drawn). An image read from a
+// file and not changed since can let its pixels go once uploaded (ReleasePixels): whoever reads
+// them afterwards gets them read from the file again, so only images that grow or are drawn in
+// code keep a copy in memory.
 #pragma once
 
 #include "engine/assets/AssetDatabase.h"
@@ -35,8 +38,15 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    // Row 0 is the top row of the image, as PNG files store it.
-    const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+    // Row 0 is the top row of the image, as PNG files store it. Read from the file again after
+    // ReleasePixels.
+    const std::vector<std::uint8_t>& Pixels() const;
+    // Read from a file and unchanged since: its pixels can be read again instead of kept.
+    bool Reloadable() const { return !source_.empty() && version_ == sourceVersion_; }
+    // Drops the pixels of a reloadable image (a renderer that holds them on the GPU); nothing
+    // otherwise. Width, height and options stay.
+    void ReleasePixels() const;
+    bool HoldsPixels() const { return !pixels_.empty(); }
     glm::u8vec4 Pixel(int x, int y) const;
     void SetPixel(int x, int y, glm::u8vec4 rgba);
     // Copies `source` (w x h RGBA8) into this texture with its top-left corner at (x, y).
@@ -58,9 +68,11 @@ public:
 private:
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint8_t> pixels_;
+    mutable std::vector<std::uint8_t> pixels_;
     std::uint64_t id_;
     std::uint32_t version_ = 0;
+    std::filesystem::path source_;  // the file it was read from, when it can be read again
+    std::uint32_t sourceVersion_ = 0;
 };
 
 // "<folder>/<name>": .png or .jpg.

@@ -178,7 +178,9 @@ private:
         }
         auto type = registry_.FindTransformKind(key);
         if (merge) {
-            if (!node.transformKind || node.transformKind->type != type) {
+            // By key: a nested template read before its types were registered again (a second
+            // boot in one process) holds the earlier type objects of the same kinds.
+            if (!node.transformKind || node.transformKind->type->TransformKey() != key) {
                 Fail(at, "this object has no \"" + key + "\" to override");
                 return;
             }

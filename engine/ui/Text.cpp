@@ -36,7 +36,11 @@ Text::Text(const TextDesc& desc)
       lineSpacing_(desc.lineSpacing),
       alignment_(desc.alignment),
       horizontalOverflow_(desc.horizontalOverflow),
-      verticalOverflow_(desc.verticalOverflow) {}
+      verticalOverflow_(desc.verticalOverflow),
+      outlineColor_(desc.outlineColor),
+      outlineWidth_(desc.outlineWidth > 0.0f ? desc.outlineWidth : 0.0f),
+      shadowColor_(desc.shadowColor),
+      shadowOffset_(desc.shadowOffset) {}
 
 void Text::SetDefaultFont(std::shared_ptr<const Font> font) {
     DefaultFontSlot() = std::move(font);
@@ -137,6 +141,23 @@ void Text::BuildGeometry(UIDrawList& list, const Rect& rect, const glm::vec4& co
     const float top = row == 0   ? rect.y + rect.height
                       : row == 1 ? rect.y + (rect.height + blockHeight) * 0.5f
                                  : rect.y + blockHeight;
+    // Shadow and outline take the text's own fade (its alpha, canvas groups included).
+    const float fade = color.a;
+    if (shadowColor_.a > 0.0f) {
+        glm::vec4 shadow = shadowColor_;
+        shadow.a *= fade;
+        UIGeometry::Text(list, shown, glm::vec2(left, top) + shadowOffset_, shadow);
+    }
+    if (outlineWidth_ > 0.0f && outlineColor_.a > 0.0f) {
+        glm::vec4 outline = outlineColor_;
+        outline.a *= fade;
+        // Eight copies around the glyph read as a ring at the widths text outlines use (a few
+        // pixels); the diagonals at the same distance keep corners round.
+        const float w = outlineWidth_, d = outlineWidth_ * 0.7071f;
+        const glm::vec2 ring[] = {{w, 0}, {-w, 0}, {0, w}, {0, -w}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+        for (const glm::vec2& offset : ring)
+            UIGeometry::Text(list, shown, glm::vec2(left, top) + offset, outline);
+    }
     UIGeometry::Text(list, shown, {left, top}, color);
 }
 

@@ -36,6 +36,13 @@ struct TextDesc {
     TextAnchor alignment = TextAnchor::UpperLeft;
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
     VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+    // A ring of the outline colour around every glyph, this many interface units wide (0: none),
+    // and a copy in the shadow colour shifted by shadowOffset (none while its alpha is 0); both
+    // drawn under the text and faded with it. For text over a busy or light background.
+    glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 0.0f};
+    float outlineWidth = 0.0f;
+    glm::vec4 shadowColor{0.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec2 shadowOffset{0.0f, 0.0f};
 };
 
 class Text final : public Graphic {
@@ -56,6 +63,18 @@ public:
     void SetHorizontalOverflow(HorizontalWrapMode mode) { horizontalOverflow_ = mode; }
     VerticalWrapMode VerticalOverflow() const { return verticalOverflow_; }
     void SetVerticalOverflow(VerticalWrapMode mode) { verticalOverflow_ = mode; }
+    const glm::vec4& OutlineColor() const { return outlineColor_; }
+    float OutlineWidth() const { return outlineWidth_; }
+    void SetOutline(const glm::vec4& color, float width) {
+        outlineColor_ = color;
+        outlineWidth_ = width > 0.0f ? width : 0.0f;
+    }
+    const glm::vec4& ShadowColor() const { return shadowColor_; }
+    const glm::vec2& ShadowOffset() const { return shadowOffset_; }
+    void SetShadow(const glm::vec4& color, const glm::vec2& offset) {
+        shadowColor_ = color;
+        shadowOffset_ = offset;
+    }
 
     // The font texts without one of their own use (the app sets it at start-up).
     static void SetDefaultFont(std::shared_ptr<const Font> font);
@@ -82,6 +101,10 @@ private:
     TextAnchor alignment_;
     HorizontalWrapMode horizontalOverflow_;
     VerticalWrapMode verticalOverflow_;
+    glm::vec4 outlineColor_;
+    float outlineWidth_;
+    glm::vec4 shadowColor_;
+    glm::vec2 shadowOffset_;
 
     struct CacheKey {
         std::string text;

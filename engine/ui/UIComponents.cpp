@@ -146,7 +146,11 @@ void RegisterUIComponents(ComponentRegistry& registry) {
                                               {"Overflow", HorizontalWrapMode::Overflow}})
         .Field("verticalOverflow", &TextDesc::verticalOverflow,
                EnumReader<VerticalWrapMode>{{"Truncate", VerticalWrapMode::Truncate},
-                                            {"Overflow", VerticalWrapMode::Overflow}});
+                                            {"Overflow", VerticalWrapMode::Overflow}})
+        .Field("outlineColor", &TextDesc::outlineColor)
+        .Field("outlineWidth", &TextDesc::outlineWidth)
+        .Field("shadowColor", &TextDesc::shadowColor)
+        .Field("shadowOffset", &TextDesc::shadowOffset);
 
     registry.Register<Button, ButtonDesc>("Button")
         .Field("interactable", &ButtonDesc::interactable)

@@ -36,6 +36,7 @@
 #include "game/ui/MainWindow.h"
 #include "game/ui/RateWindow.h"
 #include "game/ui/RewardWindow.h"
+#include "game/ui/SettingsWindow.h"
 #include "game/ui/SkinWindow.h"
 #include "game/ui/TreasureWindow.h"
 #include "game/ui/UIRootTwoD.h"
@@ -128,9 +129,8 @@ void AutoPlayer::OnState(LevelState state) {
         ++stats_.levels;
         memory_ = {};
     } else if (state == LevelState::Fail) {
+        // The level is not over yet: the time-out window revives or restarts it.
         ++stats_.timeouts;
-        ++stats_.levels;
-        memory_ = {};
     }
 }
 
@@ -397,7 +397,9 @@ void AutoPlayer::StartNextMove() {
         return;
     }
     const LevelInfoData& data = App::Instance().GetModel<LevelInfoData>();
+    CountRescueAnswer();
     if (AnswerWindows()) return;
+    if (AnswerRescueWindow()) return;
     MainWindow* hud = MainWindow::Instance();
     if (hud && hud->IsTipShown()) {
         AnswerDeadEnd();
@@ -447,6 +449,52 @@ void AutoPlayer::StartNextMove() {
         waitingFor_ = "a press point on the item at " + move->fromItemPosInfo.ToString();
         waitFrames_ = kIdleFramesBeforeRetry;
     }
+}
+
+namespace {
+
+// The open time-out or fail window, once its opening is over (a player waits for it).
+BaseWindow* OpenRescueWindow() {
+    WindowMgr& windows = WindowMgr::Instance();
+    for (const char* name : {"TimeOutWindow", "FailWindow"})
+        if (windows.IsOpen(name))
+            if (BaseWindow* window = windows.GetWindow(name); window && window->hasOpen)
+                return window;
+    return nullptr;
+}
+
+}  // namespace
+
+void AutoPlayer::CountRescueAnswer() {
+    if (rescueAnswer_ == RescueAnswer::None || OpenRescueWindow()) return;
+    if (rescueAnswer_ == RescueAnswer::Revive) {
+        ++stats_.revives;
+    } else {
+        ++stats_.restarts;
+        ++stats_.levels;
+        memory_ = {};
+    }
+    rescueAnswer_ = RescueAnswer::None;
+}
+
+bool AutoPlayer::AnswerRescueWindow() {
+    BaseWindow* window = OpenRescueWindow();
+    if (!window) {
+        rescueSeenFrames_ = 0;
+        return false;
+    }
+    waitingFor_ = "an answer to " + window->WindowKey();
+    // Its opening animation first, as a player waits for the buttons to settle.
+    if (++rescueSeenFrames_ < kIdleFramesBeforeRetry) return true;
+    const int gold = App::Instance().GetModel<LevelDesignData>().GoldCount.Value();
+    const bool pay = gold >= LevelDesignData::ReviveNeedGold;
+    TapControl(window->GetControl<eng::Button>(pay ? "Root/BG/btnBuy" : "Root/BG/btnRestart").Get());
+    // Counted once the window has closed; a tap that missed is tried again.
+    rescueAnswer_ = pay ? RescueAnswer::Revive : RescueAnswer::Restart;
+    rescueSeenFrames_ = 0;
+    waitFrames_ = kIdleFramesBeforeRetry;
+    Progressed();
+    return true;
 }
 
 void AutoPlayer::AnswerDeadEnd() {
@@ -503,6 +551,12 @@ bool AutoPlayer::AnswerWindows() {
         return true;
     }
     if (AnswerAfterWin()) return true;
+    // The settings window (a stray tap on the gear, the focus lost) closes by its close button.
+    if (windows.IsOpen("SettingsWindow")) {
+        if (SettingsWindow* settings = SettingsWindow::Instance()) TapControl(settings->btnClose.Get());
+        settle("the settings window to close");
+        return true;
+    }
     if (windows.IsOpen("SkinWindow")) {
         if (SkinWindow* skin = SkinWindow::Instance()) TapControl(skin->btnClose.Get());
         settle("the skin window to close");

@@ -1,7 +1,8 @@
 // A headless player that plays the real game through the touch road: it presses on an item where
 // the press reaches it, drags the lifted item until the drawer's own hit test has it over the
 // target slot, and releases, one pointer sample per frame, choosing its moves with the rules bot.
-// It answers the dead-end tip, notices when nothing happens for too long (a stall) and sorts each
+// It answers the dead-end tip and the time-out and fail windows (kRescueRule), closes an
+// advertisement once it may, notices when nothing happens for too long (a stall) and sorts each
 // frame as steady, busy or a level change for frame timing. The caller runs the frames and calls
 // Tick() after each one. Relies on LoadMgr's level view, the main camera, the event system's ray
 // casts and eng::Input's scripted pointer.
@@ -28,9 +29,9 @@ class LevelInfoData;
 class LevelCtrlView;
 
 struct AutoPlayStats {
-    int levels = 0;  // level outcomes seen: wins plus time-outs
+    int levels = 0;  // level outcomes seen: wins plus restarts
     int wins = 0;
-    int timeouts = 0;
+    int timeouts = 0;  // clocks that ran out (each then revived or restarted)
     int moves = 0;             // releases that the rules took as a move
     int refused = 0;           // releases that snapped back
     int offTarget = 0;         // moves the rules took into another slot than the one aimed at
@@ -39,6 +40,8 @@ struct AutoPlayStats {
     int settlements = 0;       // settlement windows collected
     int settlementAds = 0;     // of those, collected through the advertisement
     int treasures = 0;         // treasure windows collected (with or without the advertisement)
+    int revives = 0;           // time-outs revived and dead ends rescued, both for gold
+    int restarts = 0;          // levels given up from the time-out or fail window
     int boosters = 0;          // boosters asked for in the begin window (kBoosterEvery)
     int propsBought = 0;       // props bought for gold at a dead end
     int stalls = 0;            // 0 or 1: a stall ends the play
@@ -144,6 +147,10 @@ public:
     // The kind of the frame that ran before the last Tick().
     AutoPlayFrame LastFrame() const { return lastFrame_; }
 
+    // How the player answers the time-out and fail windows.
+    static constexpr const char* kRescueRule =
+        "revive (time-out) or sort all (fail) for gold when it has the price, else restart";
+
     // Pointer moves a drag may take before the player lets go wherever the item is.
     static constexpr int kMaxDragSteps = 10;
     // Frames a playable level may sit without a move before the player stops waiting for one.
@@ -177,9 +184,12 @@ private:
     void StartNextMove();
     void AnswerDeadEnd();
     // Answers the windows a player meets around a level (begin, reward, buy-prop, skin, rate,
-    // settlement, treasure); true while one of them holds the level.
+    // settings, settlement, treasure); true while one of them holds the level.
     bool AnswerWindows();
     void TapControl(const eng::Component* control);
+    // Taps the time-out or fail window's gold button or its restart; false when neither is open.
+    bool AnswerRescueWindow();
+    void CountRescueAnswer();
     // Counts how a window after a win that was answered and has closed since was paid.
     void CountAnsweredAfterWin();
     // Collects an open treasure or settlement window as a player would; false when neither is
@@ -198,6 +208,9 @@ private:
     int dragSteps_ = 0;
     int waitFrames_ = 0;
     int movesBefore_ = 0;
+    enum class RescueAnswer { None, Revive, Restart };
+    RescueAnswer rescueAnswer_ = RescueAnswer::None;  // tapped; counted once its window closed
+    int rescueSeenFrames_ = 0;                        // frames a rescue window has stood open
     LevelBot::Memory memory_;
     AutoPlayStats stats_;
     std::optional<AutoPlayStall> stall_;

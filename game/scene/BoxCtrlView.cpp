@@ -15,6 +15,7 @@
 #include "game/scene/LevelSceneHooks.h"
 #include "game/util/LocalAssetMgr.h"
 #include "game/util/ObjectPool.h"
+#include "game/util/SoundMgr.h"
 
 namespace {
 
@@ -279,6 +280,7 @@ eng::Routine BoxCtrlView::CoShowLeftUnlock(int count) {
     if (count >= 0 && count <= 3) ShowFlyFx(flyTime);
     co_await eng::WaitSeconds(flyTime);
     ShowLeftUnlock(count);
+    if (count == 0) SoundMgr::Instance().PlaySound("unlock");
 }
 
 void BoxCtrlView::ShowFlyFx(float time) {

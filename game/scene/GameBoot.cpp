@@ -22,6 +22,8 @@
 #include "game/ads/FailingAdProvider.h"
 #include "game/ads/NeverReadyAdProvider.h"
 #include "game/core/App.h"
+#include "game/guide/GuideComponents.h"
+#include "game/guide/TutorialMgr.h"
 #include "game/level/TambleroxArchitecture.h"
 #include "game/progress/CrashCallBack.h"
 #include "game/progress/EngineCrashCatcher.h"
@@ -30,8 +32,11 @@
 #include "game/scene/FloorCtrlView.h"
 #include "game/scene/Launch.h"
 #include "game/util/LangProxy.h"
+#include "game/scene/BoxCtrlView.h"
+#include "game/scene/LevelCtrlView.h"
 #include "game/scene/LevelSceneHooks.h"
 #include "game/scene/LoadMgr.h"
+#include "game/scene/PraisePlacement.h"
 #include "game/scene/SceneComponents.h"
 #include "game/scene/ShowEffectComponent.h"
 #include "game/ui/AccountWindow.h"
@@ -39,6 +44,7 @@
 #include "game/ui/AdvertisementWindow.h"
 #include "game/ui/BeginWindow.h"
 #include "game/ui/BuyPropWindow.h"
+#include "game/ui/FailWindow.h"
 #include "game/ui/GameStateMgr.h"
 #include "game/ui/LocalAdProvider.h"
 #include "game/ui/MainWindow.h"
@@ -47,7 +53,9 @@
 #include "game/ui/RateStarWindow.h"
 #include "game/ui/RateWindow.h"
 #include "game/ui/RewardWindow.h"
+#include "game/ui/SettingsWindow.h"
 #include "game/ui/SkinWindow.h"
+#include "game/ui/TimeOutWindow.h"
 #include "game/ui/TopWindow.h"
 #include "game/ui/TreasureWindow.h"
 #include "game/ui/VeskMsgTipWindow.h"
@@ -101,6 +109,10 @@ void GameBoot::RegisterComponents() {
     RegisterWindow<RateStarWindow>();
     RegisterWindow<VeskMsgTipWindow>();
     RegisterWindow<AdvertisementWindow>();
+    RegisterWindow<TimeOutWindow>();
+    RegisterWindow<FailWindow>();
+    RegisterWindow<SettingsWindow>();
+    RegisterGuideComponents();
     RegisterRankingComponents();
     RegisterWindow<AccountWindow>();
     RegisterWindow<TreasureWindow>();
@@ -136,7 +148,32 @@ void GameBoot::InstallSeams() {
         LoadMgr::Instance().ShowStartEffect(startPos, needCount);
     };
     scene.showEffect = [](glm::vec3 screenPos) {
-        if (MainWindow* hud = MainWindow::Instance()) hud->ShowEffect(screenPos);
+        MainWindow* hud = MainWindow::Instance();
+        if (!hud) return;
+        const glm::vec2 screen(eng::Camera::ScreenSize());
+        // The interface scaler fits the 1334-unit reference height to the screen.
+        const float pixelsPerUnit = screen.y / 1334.0f;
+        hud->ShowEffect(PraisePlacement::Place(
+            screenPos, PraisePlacement::Counters(LoadMgr::Instance().levelComponent()), screen,
+            pixelsPerUnit));
+    };
+    // Each caller offers every step of its kind; only the current one advances.
+    scene.specialShown = [] {
+        for (TutorialType step : {TutorialType::Wait_1, TutorialType::Wait_2, TutorialType::Wait_3})
+            TutorialMgr::Instance().NextTutorial(step, true);
+    };
+    scene.specialHidden = [] {
+        for (TutorialType step : {TutorialType::Click_1, TutorialType::Click_2, TutorialType::Click_3})
+            TutorialMgr::Instance().NextTutorial(step, true);
+    };
+    TutorialMgr::Instance().rewardPointOf = [](int boxIndex) -> std::optional<glm::vec3> {
+        LevelCtrlView* level = LoadMgr::Instance().levelComponent();
+        if (!level || boxIndex < 0 || static_cast<std::size_t>(boxIndex) >= level->boxComponents.size())
+            return std::nullopt;
+        eng::GameObject* glint =
+            level->boxComponents[static_cast<std::size_t>(boxIndex)]->TipEffect().gameObject();
+        if (!glint) return std::nullopt;
+        return glint->transform().Position();
     };
 }
 

@@ -43,6 +43,10 @@ struct GameBootDesc {
 
 class GameBoot {
 public:
+    // Frames the start-up takes: the loading window alone, presented; then the tables, the logic
+    // and level 1's scene.
+    static constexpr int kStartUpFrames = 2;
+
     // Registers every component type the game's templates name (engine modules, windows, scene
     // views). Safe to call more than once.
     static void RegisterComponents();

@@ -150,6 +150,24 @@ void ItemCtrlView::MoveInitPos(float waitTime) {
                      });
 }
 
+void ItemCtrlView::ShowRefused() {
+    if (itemPosInfo.layerIndex > 1) return;
+    JoinHolder();
+    eng::GameObject* o = object_.Get();
+    if (!o) return;
+    moveTween_.Kill();
+    eng::Transform& t = o->transform();
+    const glm::vec3 home = InitPos();
+    // About a sixth of a slot: visible on the smallest cabinet, never into the next slot.
+    const glm::vec3 side(0.05f, 0.0f, 0.0f);
+    moveTween_ = eng::Tweens::CreateSequence()
+                     .Append(eng::Tweens::LocalMove(t, home, LevelDesignData::itemMoveTime))
+                     .Append(eng::Tweens::LocalMove(t, home + side, 0.04f))
+                     .Append(eng::Tweens::LocalMove(t, home - side, 0.07f))
+                     .Append(eng::Tweens::LocalMove(t, home + side * 0.5f, 0.06f))
+                     .Append(eng::Tweens::LocalMove(t, home, 0.04f));
+}
+
 void ItemCtrlView::ShowScale(float waitTime) {
     eng::GameObject* o = object_.Get();
     if (!o) return;

@@ -53,6 +53,9 @@ public:
                     bool movePos);
     // Slides to InitPos after waitTime over itemMoveTime and shows the object; layers > 1: nothing.
     void MoveInitPos(float waitTime);
+    // A refused drop: back to the slot at once, then a short side-to-side shake there, so the
+    // player sees the drop was noticed and turned down.
+    void ShowRefused();
     // Front layer: pulse 1.4 / 0.7 / 1 after waitTime and light at waitTime + itemScaleTime;
     // other layers: grey at once.
     void ShowScale(float waitTime);

@@ -6,14 +6,18 @@
 #include <locale>
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "game/core/BattleMgr.h"
 #include "game/core/CoDelegator.h"
+#include "game/guide/TutorialMgr.h"
 #include "game/level/LevelRowCheck.h"
 #include "game/progress/LocalSave.h"
 #include "game/scene/LoadMgr.h"
 #include "game/tables/RefDataMgr.h"
 #include "game/ui/GameStateMgr.h"
+#include "game/ui/SettingsWindow.h"
 #include "game/util/LanguageMgr.h"
 #include "game/util/LocalAssetMgr.h"
 #include "game/util/ObjectPool.h"
@@ -48,11 +52,19 @@ void Launch::InitClient() {
     if (started_) return;
     started_ = true;
     GameStateMgr::Instance().SwitchState(GameState::Loading);
+    // The rest waits for the next frame: the loading window is drawn and presented first, before
+    // the tables load and level 1 is built and drawn (which on a software rasterizer compiles
+    // every shader variant the level needs).
+    startFrame_ = eng::Time::FrameCount();
+}
+
+void Launch::FinishStartUp() {
     RefDataMgr::Instance().InitBasic();
     // The checks `tamblerox-sim check` runs over the level rows: a refused row is named once here
     // and never played.
     LevelRowCheck::LogRefusedRows();
     InitLogic();
+    ready_ = true;
 }
 
 void Launch::InitLogic() {
@@ -66,17 +78,29 @@ void Launch::InitLogic() {
         if (eng::Camera* camera = eng::Camera::Main()) camera->SetFieldOfView(fieldOfView);
     });
     LoadMgr::Instance().Init();
-    // The tutorial manager has nothing to prepare: the first level's guide is driven by the rules
-    // system's guide and the guide window, both reached through the main state below.
+    // The reward tutorial starts over every launch; the first level's move guide is the rules
+    // system's (made with the container) and the guide window's, opened by the main state below.
+    TutorialMgr::Instance().Init();
+    // The music plays for the whole run (unless the player switched it off).
+    SoundMgr::Instance().PlayMusic("bgm");
     GameStateMgr::Instance().SwitchState(GameState::Main);
 }
 
 void Launch::Update(float /*dt*/) {
-    if (started_) BattleMgr::Instance().OnUpdate();
+    if (!started_) return;
+    if (!ready_) {
+        if (eng::Time::FrameCount() <= startFrame_) return;
+        FinishStartUp();
+    }
+    if (eng::Input::GetBackDown()) SettingsWindow::OnBack();
+    BattleMgr::Instance().OnUpdate();
 }
 
 void Launch::OnApplicationFocus(bool focused) {
-    if (!focused) LocalSave::SaveAll();
+    if (focused) return;  // the pause screen stays until the player closes it
+    LocalSave::SaveAll();
+    // A game left in the background must not run out its clock.
+    if (started_) SettingsWindow::OpenAsPause();
 }
 
 void Launch::OnApplicationQuit() {

@@ -4,6 +4,8 @@
 // calls.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/AppLoop.h"
 #include "game/core/SingletonComponent.h"
 
@@ -11,14 +13,17 @@ class Launch : public SingletonComponent<Launch> {
 public:
     Launch() = default;
 
-    // The start-up of the game, in its fixed order: the loading state, the tables, then InitLogic,
-    // then the main state. Runs once, on the first frame; a second call does nothing.
+    // The start-up of the game, in its fixed order: the loading state on the first frame, then on
+    // the next (once the loading window has been presented) the tables, InitLogic and the main
+    // state. Runs once; a second call does nothing.
     void InitClient();
     // Language, pool, assets, game states (which creates the container), settings, battle
     // manager, level scene, tutorial.
     void InitLogic();
 
     bool HasStarted() const { return started_; }
+    // The start-up has finished: tables, logic and the main state (the frame after the first).
+    bool IsReady() const { return ready_; }
 
 protected:
     void OnSingletonAwake() override;
@@ -27,7 +32,10 @@ protected:
     void OnDestroy() override;
 
 private:
-    // Flushes the key-value store; on focus loss (not on regaining focus) and on quit.
+    // The tables, InitLogic and the main state: the start-up's second frame.
+    void FinishStartUp();
+    // Flushes the key-value store; on focus loss (not on regaining focus) and on quit. Focus
+    // lost during play also pauses the level behind the settings window.
     void OnApplicationFocus(bool focused);
     void OnApplicationQuit();
 
@@ -35,4 +43,6 @@ private:
     eng::AppLoop::HookId focusHook_ = 0;
     eng::AppLoop::HookId quitHook_ = 0;
     bool started_ = false;
+    bool ready_ = false;
+    std::int64_t startFrame_ = 0;
 };

@@ -37,6 +37,7 @@
 #include "game/ui/RewardWindow.h"
 #include "game/ui/WindowMgr.h"
 #include "game/util/ObjectPool.h"
+#include "game/util/SoundMgr.h"
 
 namespace {
 
@@ -286,6 +287,7 @@ void LevelCtrlView::OnPress(const TouchEvent& e) {
     eng::GameObject* root = root_.Get();
     if (!camera || !root) return;
     touchItem = item;
+    SoundMgr::Instance().PlaySound("pick");
     item->gameObject()->SetParent(root, true);
     const glm::vec3 hitPoint = hit.worldPosition;
     distancePos = item->gameObject()->transform().Position() - hitPoint;
@@ -367,8 +369,9 @@ void LevelCtrlView::DropHeldItem() {
         touchItem.reset();
         return;
     }
-    held->MoveInitPos(0.0f);
+    held->ShowRefused();
     held->ShowScale(0.05f);
+    SoundMgr::Instance().PlaySound("refuse");
     touchItem.reset();
 }
 
@@ -408,6 +411,7 @@ void LevelCtrlView::OnEvent_ItemPosChange(const ItemPosChangeArg& e) {
     }
     view->SetPosInfo(first.toItemPosInfo, ParentOf(first.toItemPosInfo), false);
     view->MoveInitPos(0.0f);
+    SoundMgr::Instance().PlaySound("drop");
     if (touchItem) touchItem->ShowScale(0.05f);
     RefreshAllItem(e.moveItemList);
 }
@@ -445,6 +449,10 @@ void LevelCtrlView::RefreshAllItem(const MoveItemList& moveItemList) {
             continue;
         }
         AnimateMove(*view, entry, removed);
+    }
+    if (removed) {
+        SoundMgr::Instance().PlaySound("merge");
+        if (data->ComboCount.Value() > 1) SoundMgr::Instance().PlaySound("combo");
     }
     if (removed)
         MagicUse(1.45f);
@@ -656,6 +664,7 @@ void LevelCtrlView::ShowSortEffect() {
 // [boosters] ------------------------------------------------------------------------------------
 
 void LevelCtrlView::OnStateChange(LevelState state) {
+    if (state == LevelState::Fail) SoundMgr::Instance().PlaySound("timeout");
     if (state != LevelState::ShowMagic) return;
     Run(CoShowMagic(GetSystem<LevelSystem>().ShowMagicInfo()), "ShowMagic");
 }
@@ -718,6 +727,7 @@ eng::Routine LevelCtrlView::CheckLevelState() {
         if (MainWindow* hud = HUD()) hud->ShowRefreshTip(true);
     if (data->State.Value() != LevelState::End) co_return;
     co_await eng::WaitSeconds(0.5);
+    SoundMgr::Instance().PlaySound("win");
     const auto& row = data->Config;
     if (row && row->Level == 2)
         if (RateWindow* rate = RateWindow::Instance()) rate->OpenThis();

@@ -1,6 +1,5 @@
 // The level-scene loader. Sections: [furniture and levels] [guide] [jar flights] [star rain]
-// [presenter]. Windows that later issues ship are opened by class name; where a missing window
-// would stall the level (time-out) the loader takes that window's plain path.
+// [presenter]. The windows a level's states call for are opened by class name.
 #include "game/scene/LoadMgr.h"
 
 #include <algorithm>
@@ -31,6 +30,7 @@
 #include "game/ui/MainWindow.h"
 #include "game/ui/WindowMgr.h"
 #include "game/util/ObjectPool.h"
+#include "game/util/SoundMgr.h"
 
 namespace {
 
@@ -50,10 +50,6 @@ public:
         if (BaseJarCtrlView* jar = LoadMgr::Instance().JarCtrlView()) jar->ClearItem();
     }
 };
-
-bool HasWindow(const char* name) {
-    return WindowMgr::Instance().GetWindow(name) != nullptr;
-}
 
 }  // namespace
 
@@ -144,18 +140,7 @@ std::unique_ptr<LevelCtrlView> LoadMgr::GetView(int level) {
 
 void LoadMgr::OnStateChange(LevelState state) {
     if (state == LevelState::Fail) {
-        if (HasWindow("TimeOutWindow")) {
-            WindowMgr::Instance().OpenWindow("TimeOutWindow");
-        } else {
-            // Without the time-out window the player's only way on is to try the level again.
-            eng::Log::Info("[LoadMgr]:no time-out window; the level starts again");
-            CoDelegator::Start(
-                []() -> eng::Routine {
-                    co_await eng::WaitSeconds(1.0);
-                    App::Instance().SendCommand<Command_ReStartGame>();
-                }(),
-                "RestartWithoutTimeOutWindow", owner_.Lifetime());
-        }
+        WindowMgr::Instance().OpenWindow("TimeOutWindow");
     } else if (state == LevelState::ChooseMagic) {
         WindowMgr::Instance().OpenWindow<BeginWindow>();
     }
@@ -229,7 +214,8 @@ void LoadMgr::FlyIntoJar(const glm::vec3& startPos, int needCount, CurrencyType 
         sequence.AppendInterval(0.1f * static_cast<float>(i));
         sequence.Append(eng::Tweens::Scale(t, 1.0f, 0.0f));
         sequence.Append(eng::Tweens::Path(t, {startPos, end}, flyTime, 10));
-        sequence.AppendCallback([bodyRef] {
+        sequence.AppendCallback([bodyRef, currency] {
+            SoundMgr::Instance().PlaySound(currency == CurrencyType::Star ? "star" : "coin");
             if (eng::RigidBody* b = bodyRef.Get()) {
                 b->SetKinematic(false);
                 b->SetVelocity(glm::vec3(0.0f, -1.0f, 0.0f));

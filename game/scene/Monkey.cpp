@@ -15,7 +15,9 @@
 #include "game/scene/AutoPlayer.h"
 #include "game/scene/LevelCtrlView.h"
 #include "game/scene/LoadMgr.h"
+#include "game/ui/BaseWindow.h"
 #include "game/ui/MainWindow.h"
+#include "game/ui/WindowMgr.h"
 
 namespace {
 
@@ -61,6 +63,14 @@ std::string Monkey::CheckInvariants() {
             for (std::size_t j = i + 1; j < level->itemComponentList.size(); ++j)
                 if (level->itemComponentList[i]->itemPosInfo == level->itemComponentList[j]->itemPosInfo)
                     return "two item views stand in the slot " + level->itemComponentList[i]->itemPosInfo.ToString();
+        // Every item of the model has its view, or a press could never reach it.
+        for (int b = 0; b < data.BoxCount() && b < static_cast<int>(level->boxComponents.size()); ++b)
+            for (int l = 0; l < data.BoxHierarchy; ++l)
+                for (int c = 0; c < 3; ++c) {
+                    const ItemPosInfo pos(b, c, l);
+                    if (data.GetItemID(pos) > 0 && !level->GetItemComponent(pos))
+                        return "the item at " + pos.ToString() + " has no view";
+                }
         for (const auto& view : level->itemComponentList)
             if (!data.IsValidPos(view->itemPosInfo))
                 return "an item view stands outside the board at " + view->itemPosInfo.ToString() + " (row " +
@@ -105,6 +115,17 @@ void Monkey::WatchStuck() {
 
 glm::vec2 Monkey::RandomPoint() {
     const glm::vec2 screen = eng::Camera::ScreenSize();
+    // A window over the level (an advertisement, a tip): half the touches go to its buttons, as a
+    // player's would; the rest land anywhere, on it and around it.
+    const auto& open = WindowMgr::Instance().OpenList();
+    if (!open.empty() && open.back() != "MainWindow" && open.back() != "TopWindow" && Uniform(0, 1) == 0)
+        if (BaseWindow* window = WindowMgr::Instance().GetWindow(open.back())) {
+            const auto buttons = window->gameObject().GetComponentsInChildren<eng::Button>();
+            if (!buttons.empty())
+                if (auto at = AutoPlayer::ControlScreenPoint(*buttons[static_cast<std::size_t>(
+                        Uniform(0, static_cast<int>(buttons.size()) - 1))]))
+                    return *at;
+        }
     // Half the touches aim at what a player aims at: an item, a reward, a HUD button.
     switch (Uniform(0, 5)) {
         case 0: {
@@ -232,8 +253,13 @@ void Monkey::Tick() {
         if (const auto& stall = bot_->Stall(); stall && breakage_.empty())
             breakage_ = "monkey (seed " + std::to_string(options_.seed) + ", touch " + std::to_string(touches_) +
                         "): the bot stalled: " + stall->Describe();
-        // A bounded turn: its moves, or half a minute of game time, whichever comes first.
-        if ((bot_->Stats().moves >= botTarget_ || bot_->Stats().levels > 0 || botFrames_ > 3000) && !bot_->IsBusy()) {
+        // A bounded turn: its moves, or half a minute of game time, whichever comes first. A level
+        // that is not being played for 3 s (a window over it, a level change) goes back to the
+        // touches: the bot waits for nobody, and the stuck watch times the rest.
+        const LevelInfoData& data = App::Instance().GetModel<LevelInfoData>();
+        botIdle_ = data.State.Value() == LevelState::Play ? 0 : botIdle_ + 1;
+        if ((bot_->Stats().moves >= botTarget_ || bot_->Stats().levels > 0 || botFrames_ > 3000 || botIdle_ > 180) &&
+            !bot_->IsBusy()) {
             botMoves_ += bot_->Stats().moves;
             bot_.reset();
             Check("after the bot played");
@@ -254,6 +280,7 @@ void Monkey::Tick() {
                 bot_ = std::make_unique<AutoPlayer>();
                 botTarget_ = options_.botMoves;
                 botFrames_ = 0;
+                botIdle_ = 0;
                 return;
             }
         }

@@ -80,6 +80,7 @@ private:
     std::unique_ptr<AutoPlayer> bot_;
     int botTarget_ = 0;
     int botFrames_ = 0;
+    int botIdle_ = 0;  // frames of the bot's turn the level has not been in Play
     int botMoves_ = 0;
     int levelsSeen_ = 0;
     int lastLevel_ = 0;

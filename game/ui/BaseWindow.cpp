@@ -5,6 +5,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "game/ui/WindowMgr.h"
+#include "game/util/SoundMgr.h"
 
 void LogMissingControl(const BaseWindow& window, std::string_view path, std::string_view kind) {
     LogTool::ErrLog(window,
@@ -40,6 +41,12 @@ void BaseWindow::Awake() {
     AddClose();
     InitCtrl();
     Group();
+    // Every button of the game sounds the same, so windows need not each remember it; the
+    // empty-area close is not a button the player means to press.
+    for (eng::Button* button : gameObject().GetComponentsInChildren<eng::Button>(true)) {
+        if (emptyClose && &button->gameObject() == emptyClose.Get()) continue;
+        button->onClick.AddListener([] { SoundMgr::Instance().PlaySound("click"); });
+    }
 }
 
 void BaseWindow::AddClose() {

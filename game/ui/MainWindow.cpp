@@ -27,6 +27,7 @@
 #include "game/util/ActionTool.h"
 #include "game/util/LocalAssetMgr.h"
 #include "game/util/ObjectPool.h"
+#include "game/util/SoundMgr.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ void MainWindow::InitCtrl() {
     btnResetClose = GetControl<eng::Button>("WindowMask/Tipbg/btnClose");
     TimeEffect = GetControl<eng::GameObject>("miaobiao");
     btnSkin = GetControl<eng::Button>("btnSkin");
+    btnSettings = GetControl<eng::Button>("btnSettings");
     parRefresh = GetControl<eng::ParticleSystem>("FX_Refresh");
 }
 
@@ -178,6 +180,10 @@ void MainWindow::InitMsg() {
                 if (CanOpenFromHud()) WindowMgr::Instance().OpenWindow<SkinWindow>();
             });
         });
+        btnSettings.Do([&](eng::Button& b) {
+            settingsListener_ =
+                b.onClick.AddListener([] { WindowMgr::Instance().OpenWindow("SettingsWindow"); });
+        });
         btnResetClose.Do(
             [&](eng::Button& b) { resetListener_ = b.onClick.AddListener([this] { ReSet(); }); });
         buttonsBound_ = true;
@@ -192,6 +198,7 @@ void MainWindow::ClearMsg() {
             ControlsOf(kProps[i]).button->Do(
                 [&](eng::Button& b) { b.onClick.RemoveListener(propListeners_[i]); });
         btnSkin.Do([&](eng::Button& b) { b.onClick.RemoveListener(skinListener_); });
+        btnSettings.Do([&](eng::Button& b) { b.onClick.RemoveListener(settingsListener_); });
         btnResetClose.Do([&](eng::Button& b) { b.onClick.RemoveListener(resetListener_); });
         buttonsBound_ = false;
     }
@@ -306,6 +313,7 @@ void MainWindow::OnPropClick(PropState prop) {
             SendCommand<Command_SortAllItem>();
             break;
     }
+    SoundMgr::Instance().PlaySound("prop");
 }
 
 // [dead-end tip] --------------------------------------------------------------------------------

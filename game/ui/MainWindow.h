@@ -85,6 +85,8 @@ public:
     WindowCtrl<eng::Button> btnResetClose;
     WindowCtrl<eng::GameObject> TimeEffect;
     WindowCtrl<eng::Button> btnSkin;
+    // The gear: opens the settings and pause window.
+    WindowCtrl<eng::Button> btnSettings;
     WindowCtrl<eng::ParticleSystem> parRefresh;
 
     std::unique_ptr<ITouchPanelRelay> etrSend;
@@ -115,7 +117,7 @@ private:
     bool ScreenToLocal(const glm::vec3& screenPoint, glm::vec2& local) const;
 
     eng::UIEvent<>::ListenerId propListeners_[4] = {};
-    eng::UIEvent<>::ListenerId skinListener_ = 0, resetListener_ = 0;
+    eng::UIEvent<>::ListenerId skinListener_ = 0, resetListener_ = 0, settingsListener_ = 0;
     bool buttonsBound_ = false;
     eng::RoutineOwner routines_;
     eng::RoutineHandle comboPulse_;

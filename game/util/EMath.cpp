@@ -13,6 +13,12 @@ std::optional<InterfaceFrame>& StoredFrame() {
     return frame;
 }
 
+// The screen size the stored frame was taken for.
+glm::vec2& StoredScreen() {
+    static glm::vec2 screen{0.0f};
+    return screen;
+}
+
 eng::WeakRef<eng::Transform>& SystemCanvas() {
     static eng::WeakRef<eng::Transform> canvas;
     return canvas;
@@ -40,13 +46,15 @@ InterfaceFrame InterfaceFrame::For(float screenWidth, float screenHeight) {
 
 const InterfaceFrame& EMath::Frame() {
     auto& frame = StoredFrame();
-    if (!frame) Recompute();
+    // A resized window gets the frame of its new size; the interface's scaler follows it too.
+    if (!frame || StoredScreen() != ScreenSize()) Recompute();
     return *frame;
 }
 
 void EMath::Recompute() {
     const glm::vec2 screen = ScreenSize();
     StoredFrame() = InterfaceFrame::For(screen.x, screen.y);
+    StoredScreen() = screen;
 }
 
 glm::vec2 EMath::ScreenToUI(const glm::vec2& screenPos) {

@@ -22,7 +22,7 @@ struct InterfaceFrame {
 
 class EMath {
 public:
-    // The frame of the screen size at the first call (recomputed by Recompute()).
+    // The frame of the current screen size, taken again when the size changes (a resized window).
     static const InterfaceFrame& Frame();
     // Takes the frame again from the current screen size (a resized window, tests).
     static void Recompute();

@@ -9,8 +9,11 @@ bool ReadBool(std::string_view key) {
     return eng::Store::Main().GetInt(key, 1) == 1;
 }
 
-void WriteBool(std::string_view key, bool value) {
+// True when the stored value changed.
+bool WriteBool(std::string_view key, bool value) {
+    const bool before = ReadBool(key);
     eng::Store::Main().SetInt(key, value ? 1 : 0);
+    return before != value;
 }
 
 }  // namespace
@@ -20,7 +23,15 @@ bool SettingsMgr::OpenMusic() const {
 }
 
 void SettingsMgr::SetOpenMusic(bool open) {
-    WriteBool(kOpenMusicKey, open);
+    if (WriteBool(kOpenMusicKey, open)) changed.Invoke();
+}
+
+bool SettingsMgr::OpenSound() const {
+    return ReadBool(OpenSoundKey());
+}
+
+void SettingsMgr::SetOpenSound(bool open) {
+    if (WriteBool(OpenSoundKey(), open)) changed.Invoke();
 }
 
 bool SettingsMgr::OpenVirate() const {
@@ -28,5 +39,5 @@ bool SettingsMgr::OpenVirate() const {
 }
 
 void SettingsMgr::SetOpenVirate(bool open) {
-    WriteBool(kOpenVirateKey, open);
+    if (WriteBool(kOpenVirateKey, open)) changed.Invoke();
 }

@@ -25,22 +25,26 @@ void Util::SetSprite(eng::Image* image, std::string_view spriteName, std::string
 
 void Util::SetText(eng::Text* text, std::string_view key) {
     if (!text) return;
+    // The key may be the proxy's own langKey (its refresh on a language change): copied before
+    // langKey is replaced, or it would be read from the freed text.
+    std::string owned(key);
     LangProxy& proxy = AddMissingComponent<LangProxy>(text->gameObject());
     proxy.txt = text;
-    proxy.langKey = std::string(key);
+    proxy.langKey = owned;
     // A plain text replaces earlier format arguments, or a language change would bring them back.
     proxy.langValue.clear();
     proxy.isDynamic = true;
-    text->SetText(RefLanguage::GetValue(key));
+    text->SetText(RefLanguage::GetValue(owned));
 }
 
 void Util::SetTextFormat(eng::Text* text, std::string_view key, std::vector<std::string> args) {
     if (!text) return;
+    std::string owned(key);  // as in SetText: the key may be the proxy's own
     LangProxy& proxy = AddMissingComponent<LangProxy>(text->gameObject());
     proxy.txt = text;
-    proxy.langKey = std::string(key);
+    proxy.langKey = owned;
     proxy.isDynamic = true;
-    text->SetText(RefLanguage::GetValueParam(key, args));
+    text->SetText(RefLanguage::GetValueParam(owned, args));
     proxy.langValue = std::move(args);
 }
 

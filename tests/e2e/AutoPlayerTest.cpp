@@ -301,20 +301,20 @@ TEST_F(AutoPlayerTest, StartsFromTheBeginWindowWithItsBoosterAndBuysAShuffleAtAD
         }
         return done();
     };
-    // The booster is looked at when the opening show starts: removing groups may win a small
-    // level outright, and the next level starts without it.
-    ASSERT_TRUE(play([&] { return Level().State.Value() == LevelState::ShowMagic ||
-                                  Level().State.Value() == LevelState::Play; },
+    // The boosters taken, as the opening show starts: removing groups may win a small level
+    // outright, and the next level's load forgets them.
+    const auto& list = App::Instance().GetSystem<LevelSystem>().UseMagicTypeList;
+    std::vector<MagicType> chosen;
+    ASSERT_TRUE(play([&] {
+        if (!list.empty()) chosen = list;
+        return Level().State.Value() == LevelState::Play &&
+               Level().MagicState == LevelState::Play;
+    },
                      20.0f))
         << "never started from the begin window";
     EXPECT_EQ(player.Stats().boosters, 1);
-    const auto& chosen = App::Instance().GetSystem<LevelSystem>().UseMagicTypeList;
     EXPECT_EQ(chosen, std::vector<MagicType>{MagicType::RemoveGroupItem})
         << "the booster's advertisement was not watched to its end";
-    ASSERT_TRUE(play([&] { return Level().State.Value() == LevelState::Play &&
-                                  Level().MagicState == LevelState::Play; },
-                     30.0f))
-        << "no level became playable after the begin window";
 
     // Every front full after the autoplayer's next move would be the board's doing; a dead end is
     // set up directly instead.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ class GameSession : public ::testing::Test {
 protected:
     static constexpr float kStep = 0.01f;
 
-    // Boots the game with `level` as the saved current level and runs the start-up frame. No
+    // Boots the game with `level` as the saved current level and runs the start-up frames. No
     // advertisement is ever ready unless `ads` names another provider. With `storeFile` the
     // player's data lives in that file (Restart reopens it), else in memory.
     void Boot(int level = 1, VeskGames::AdProviderKind ads = VeskGames::AdProviderKind::None,
@@ -49,14 +50,25 @@ protected:
         BootLoop();
     }
 
-    // Quits the game as a player does and starts it again on the same store file.
+    // Boots the game on `store` (the player's saved data, in memory) and runs the start-up frame.
+    void BootWith(std::unique_ptr<eng::Store> store,
+                  VeskGames::AdProviderKind ads = VeskGames::AdProviderKind::None) {
+        storeFile_.clear();
+        ads_ = ads;
+        previousStore_ = eng::Store::SetMain(std::move(store));
+        BootLoop();
+    }
+
+    // Quits the game as a player does and starts it again on the same saved data: the store
+    // file reopened, or the same store in memory (the quit flushes it as on a phone).
     void Restart() {
-        ASSERT_FALSE(storeFile_.empty()) << "Restart needs a game booted on a store file";
         boot_->Shutdown();
         boot_.reset();
         loop_.reset();
-        eng::Store::SetMain(nullptr);  // closes the file, committing what is pending
-        eng::Store::SetMain(eng::Store::OpenFile(storeFile_));
+        if (!storeFile_.empty()) {
+            eng::Store::SetMain(nullptr);  // closes the file, committing what is pending
+            eng::Store::SetMain(eng::Store::OpenFile(storeFile_));
+        }
         BootLoop();
     }
 
@@ -68,7 +80,7 @@ private:
         desc.maxDeltaTime = 0.1f;
         loop_ = std::make_unique<eng::AppLoop>(desc);
         boot_ = std::make_unique<GameBoot>(*loop_, GameBootDesc::Embedded(ads_));
-        Frame();
+        Frames(GameBoot::kStartUpFrames);
     }
 
 protected:
@@ -164,6 +176,24 @@ protected:
             player.Tick();
         }
         return player.Stats().moves > before;
+    }
+
+    // On level 3 (four drawers): a board where moving drawer 3's only front item into drawer 0
+    // fills every front row, then that move through the touch road; the dead-end tip follows.
+    bool PlayIntoDeadEnd() {
+        SetBoard({{{0, 0, 0, -1}, 1},
+                  {{0, 1, 0, -1}, 2},
+                  {{1, 0, 0, -1}, 2},
+                  {{1, 1, 0, -1}, 3},
+                  {{1, 2, 0, -1}, 1},
+                  {{2, 0, 0, -1}, 3},
+                  {{2, 1, 0, -1}, 1},
+                  {{2, 2, 0, -1}, 2},
+                  {{3, 0, 0, -1}, 3},
+                  {{3, 0, 1, -1}, 2},
+                  {{3, 1, 1, -1}, 3},
+                  {{3, 2, 1, -1}, 1}});
+        return PlayMove({3, {3, 0, 0, -1}, {0, 2, 0, -1}});
     }
 
     void Tap(glm::vec2 at) {

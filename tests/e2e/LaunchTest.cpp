@@ -1,5 +1,6 @@
-// The start-up as the game runs it: Launch's creation lines, then the first frame's sequence ending
-// in the main state with the level scene built and the camera's field of view set.
+// The start-up as the game runs it: Launch's creation lines, the first frame with the loading
+// window alone, then the second frame's sequence ending in the main state with the level scene
+// built and the camera's field of view set.
 #include <gtest/gtest.h>
 
 #include "GameSession.h"
@@ -22,7 +23,30 @@ std::size_t IndexOf(const eng::LogCapture& log, std::string_view text) {
 
 class LaunchTest : public GameSession {};
 
-TEST_F(LaunchTest, FirstFrameRunsTheStartUpInOrder) {
+TEST_F(LaunchTest, TheLoadingWindowIsAloneInTheFirstFrame) {
+    eng::Camera::SetScreenSize({540, 960});
+    auto previous = eng::Store::SetMain(eng::Store::OpenMemory());
+    eng::AppLoop loop;
+    {
+        GameBoot boot(loop, GameBootDesc::Embedded());
+        eng::LogCapture log;
+        loop.RunFrame(kStep);
+        EXPECT_TRUE(Launch::Instance().HasStarted());
+        EXPECT_FALSE(Launch::Instance().IsReady());
+        EXPECT_EQ(GameStateMgr::Instance().curState, GameState::Loading);
+        EXPECT_TRUE(WindowMgr::Instance().IsOpen("LoadingWindow"));
+        EXPECT_EQ(IndexOf(log, "LoadTable:<levelconfig> start"), log.Records().size());
+        EXPECT_EQ(LoadMgr::Instance().levelComponent(), nullptr);
+        loop.RunFrame(kStep);
+        EXPECT_TRUE(Launch::Instance().IsReady());
+        EXPECT_EQ(GameStateMgr::Instance().curState, GameState::Main);
+        EXPECT_NE(LoadMgr::Instance().levelComponent(), nullptr);
+        boot.Shutdown();
+    }
+    eng::Store::SetMain(std::move(previous));
+}
+
+TEST_F(LaunchTest, SecondFrameRunsTheStartUpInOrder) {
     eng::LogCapture log;
     Boot(1);
     const std::size_t awake = IndexOf(log, " Launch Awake Begin......");

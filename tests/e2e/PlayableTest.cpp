@@ -148,19 +148,7 @@ TEST_F(PlayableTest, DeadEndTipPausesTheLevel) {
     ASSERT_EQ(View().boxComponents.size(), 4u);
     // After moving drawer 3's only front item, its row behind slides forward and every front is
     // full.
-    SetBoard({{{0, 0, 0, -1}, 1},
-              {{0, 1, 0, -1}, 2},
-              {{1, 0, 0, -1}, 2},
-              {{1, 1, 0, -1}, 3},
-              {{1, 2, 0, -1}, 1},
-              {{2, 0, 0, -1}, 3},
-              {{2, 1, 0, -1}, 1},
-              {{2, 2, 0, -1}, 2},
-              {{3, 0, 0, -1}, 3},
-              {{3, 0, 1, -1}, 2},
-              {{3, 1, 1, -1}, 3},
-              {{3, 2, 1, -1}, 1}});
-    ASSERT_TRUE(PlayMove({3, {3, 0, 0, -1}, {0, 2, 0, -1}}));
+    ASSERT_TRUE(PlayIntoDeadEnd());
     ASSERT_TRUE(RunUntil([&] { return MainWindow::Instance()->IsTipShown(); }, 3.0f));
     EXPECT_EQ(Level().State.Value(), LevelState::Pause);
     const int left = Level().LeftSecTime.Value();

@@ -70,6 +70,15 @@ protected:
         return shot_ ? *shot_ : eng::Texture();
     }
 
+    // Writes the picture to the temporary folder for a person to look at; returns its path.
+    static std::string Keep(const eng::Texture& picture, const std::string& name) {
+        const std::string file =
+            (std::filesystem::temp_directory_path() / ("tbx_" + name + ".png")).string();
+        std::string why;
+        EXPECT_TRUE(picture.WritePng(file, &why)) << why;
+        return file;
+    }
+
 private:
     std::unique_ptr<eng::Platform> platform_;
     std::optional<eng::Texture> shot_;

@@ -1,5 +1,6 @@
 // One composed scene (items from the mesh assets on a floor, glass, particles, UI panel and text)
-// compared with tests/render/golden/composed.png. Drivers differ in the last bits of shading, so
+// drawn at the GPU tier (multisampled, the large nine-tap shadow map) and compared with
+// tests/render/golden/composed.png, which was drawn with 4x multisampling. Drivers differ in the last bits of shading, so
 // the comparison allows a small mean difference and a few off pixels, not a changed picture.
 // To refresh the stored image after an intended change of the look:
 //   TBX_UPDATE_GOLDEN=1 ./build/<dir>/tests/test_render --gtest_filter='Golden*'
@@ -61,7 +62,8 @@ TEST_F(Golden, ComposedSceneMatchesTheStoredImage) {
     if (auto font = assets.Load<Font>("Font/Quicksand-Bold"))
         UIGeometry::Text(f.ui, font->Layout("1250", {28}), {62, 240}, {0.36f, 0.22f, 0.13f, 1});
 
-    const Texture image = Draw(f);
+    ASSERT_TRUE(GpuTier());
+    const Texture image = Draw(f, *GpuTier());
     const fs::path golden = fs::path(source) / "tests/render/golden/composed.png";
     if (std::getenv("TBX_UPDATE_GOLDEN")) {
         std::string error;

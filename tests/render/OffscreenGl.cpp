@@ -10,6 +10,7 @@ namespace tbxtest {
 
 std::unique_ptr<eng::Window> OffscreenGl::window_;
 std::unique_ptr<eng::gl::GlRenderer> OffscreenGl::renderer_;
+std::unique_ptr<eng::gl::GlRenderer> OffscreenGl::gpuRenderer_;
 std::string OffscreenGl::skipReason_;
 void* OffscreenGl::context_ = nullptr;
 
@@ -38,11 +39,22 @@ void OffscreenGl::SetUp() {
     if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_->Handle(), context_);
 }
 
-eng::Texture OffscreenGl::Draw(const eng::RenderFrame& frame) {
+eng::gl::GlRenderer* OffscreenGl::GpuTier() {
+    if (!gpuRenderer_ && renderer_) {
+        std::string error;
+        gpuRenderer_ = eng::gl::GlRenderer::Create(&error, eng::RenderTier::Gpu);
+        EXPECT_TRUE(gpuRenderer_) << error;
+    }
+    return gpuRenderer_.get();
+}
+
+eng::Texture OffscreenGl::Draw(const eng::RenderFrame& frame) { return Draw(frame, *renderer_); }
+
+eng::Texture OffscreenGl::Draw(const eng::RenderFrame& frame, eng::gl::GlRenderer& renderer) {
     EXPECT_LE(frame.size.x, window_->DrawableSize().x);
     EXPECT_LE(frame.size.y, window_->DrawableSize().y);
-    EXPECT_TRUE(renderer_->Render(frame));
-    auto image = renderer_->ReadPixels();
+    EXPECT_TRUE(renderer.Render(frame));
+    auto image = renderer.ReadPixels();
     EXPECT_TRUE(image);
     return image ? *image : eng::Texture(1, 1);
 }

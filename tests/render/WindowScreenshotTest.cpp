@@ -1,7 +1,7 @@
 // Offscreen pictures of windows open over a level, at 540 x 960 and 720 x 960. For each window:
-// its main parts lie inside the picture and do not overlap, each shows (the pixels at its centre
-// differ from the level without the window), and no text needs more room than its rectangle gives.
-// The pictures are written to the temporary folder (tbx_window_<name>_<w>x<h>.png) to look at.
+// its main parts lie inside the picture and do not overlap, each shows (hiding it changes the
+// pixels of its rectangle), and no text needs more room than its rectangle gives.
+// The pictures are written to the temporary folder (tbx_window_<test>_<w>x<h>.png) to look at.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/ADMgr.h"
 #include "game/ui/AdvertisementWindow.h"
+#include "game/ui/MainWindow.h"
 #include "game/ui/UIRootTwoD.h"
 #include "game/ui/VeskMsgTipWindow.h"
 
@@ -23,7 +24,6 @@ namespace {
 
 struct ScreenRect {
     glm::vec2 min, max;
-    glm::vec2 Centre() const { return (min + max) * 0.5f; }
 };
 
 // A window to picture: how to open it over the level, and its main parts (paths under the
@@ -62,12 +62,14 @@ public:
         return out;
     }
 
-    // Every check of one window already open over the level; `without` is the level before.
-    void CheckWindow(const WindowCase& c, const eng::Texture& without) {
+    // Every check of one window already open over the level.
+    void CheckWindow(const WindowCase& c) {
         const glm::ivec2 size = GetParam();
         const eng::Texture with = Picture();
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        test = test.substr(0, test.find('/'));
         const auto file = std::filesystem::temp_directory_path() /
-                          ("tbx_window_" + std::string(c.name) + "_" + std::to_string(size.x) + "x" +
+                          ("tbx_window_" + test + "_" + std::to_string(size.x) + "x" +
                            std::to_string(size.y) + ".png");
         std::string why;
         EXPECT_TRUE(with.WritePng(file.string(), &why)) << why;
@@ -75,7 +77,7 @@ public:
         ASSERT_TRUE(window);
         std::vector<ScreenRect> rects;
         for (const char* path : c.parts) {
-            const eng::GameObject* part = window->gameObject().Find(path);
+            eng::GameObject* part = window->gameObject().Find(path);
             ASSERT_TRUE(part && part->IsActiveInHierarchy()) << c.name << " has no shown " << path;
             const auto rect = RectOnScreen(*part);
             ASSERT_TRUE(rect) << path;
@@ -83,7 +85,7 @@ public:
             EXPECT_GE(rect->min.y, -0.5f) << c.name << "/" << path << " cut off; " << file;
             EXPECT_LE(rect->max.x, size.x + 0.5f) << c.name << "/" << path << " cut off; " << file;
             EXPECT_LE(rect->max.y, size.y + 0.5f) << c.name << "/" << path << " cut off; " << file;
-            EXPECT_GT(tbxtest::Difference(with, without, rect->Centre(), 5), 20.0)
+            EXPECT_GT(ChangedShare(*part, with, *rect), 0.05)
                 << c.name << "/" << path << " does not show; " << file;
             for (std::size_t i = 0; i < rects.size(); ++i) {
                 const bool apart = rect->max.x <= rects[i].min.x + 0.5f ||
@@ -96,6 +98,21 @@ public:
             rects.push_back(*rect);
         }
         CheckTexts(window->gameObject(), c.name, file);
+    }
+
+    // The share of the part's rectangle whose pixels change when the part is hidden: what the
+    // part itself draws, whatever lies behind it.
+    double ChangedShare(eng::GameObject& part, const eng::Texture& with, const ScreenRect& r) {
+        part.SetActive(false);
+        const eng::Texture hidden = Picture();
+        part.SetActive(true);
+        int changed = 0, total = 0;
+        for (float y = r.min.y + 1.0f; y < r.max.y - 1.0f; y += 3.0f)
+            for (float x = r.min.x + 1.0f; x < r.max.x - 1.0f; x += 3.0f) {
+                ++total;
+                if (tbxtest::Difference(with, hidden, {x, y}, 0) > 30.0) ++changed;
+            }
+        return total ? static_cast<double>(changed) / total : 0.0;
     }
 
     // No shown text needs more room than its rectangle.
@@ -121,9 +138,8 @@ public:
     }
 
     void Run(const WindowCase& c) {
-        const eng::Texture without = Picture();
         c.open();
-        CheckWindow(c, without);
+        CheckWindow(c);
     }
 };
 
@@ -156,6 +172,48 @@ TEST_P(WindowScreenshotTest, AdNotReadyTip) {
              Seconds(0.5f);
          },
          {"Root/imgBG"}});
+}
+
+// The parts the time-out and fail windows share.
+const std::vector<const char*> kRescueParts = {"Root/BG/Title", "Root/BG/icon", "Root/BG/txtBody",
+                                               "Root/BG/btnBuy", "Root/BG/btnAds",
+                                               "Root/BG/btnRestart"};
+
+TEST_P(WindowScreenshotTest, TimeOutWindowWhenThePlayerCanPay) {
+    StartLevel(1);
+    Progress().GoldCount.SetValue(200);
+    Run({"TimeOutWindow",
+         [this] {
+             Level().LeftSecTime.SetValue(1);
+             Seconds(1.6f);
+         },
+         kRescueParts});
+}
+
+TEST_P(WindowScreenshotTest, TimeOutWindowGreyedWhenThePlayerCannotPay) {
+    StartLevel(1);
+    Progress().GoldCount.SetValue(20);
+    auto parts = kRescueParts;
+    parts[3] = "Root/BG/btnBuy/unactive";
+    Run({"TimeOutWindow",
+         [this] {
+             Level().LeftSecTime.SetValue(1);
+             Seconds(1.6f);
+         },
+         parts});
+}
+
+TEST_P(WindowScreenshotTest, FailWindowAfterGivingUpAtADeadEnd) {
+    StartLevel(3);
+    Progress().GoldCount.SetValue(300);
+    ASSERT_TRUE(PlayIntoDeadEnd());
+    ASSERT_TRUE(RunUntil([&] { return MainWindow::Instance()->IsTipShown(); }, 3.0f));
+    Run({"FailWindow",
+         [this] {
+             MainWindow::Instance()->ReSet();
+             Seconds(0.5f);
+         },
+         kRescueParts});
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowScreenshotTest,

@@ -3,6 +3,8 @@
 // seed at 540x960 (a pixel ratio of 1) and reports the game's frame times by kind; the page also
 // times the browser's animation frames, which include what the game's frame leaves to the GPU
 // process (SwiftShader here). Desktop: SDL's offscreen driver (Mesa llvmpipe), the release build.
+// Then both again with --headless (the null renderer): the game's own work, WebAssembly against
+// native code, without either software rasteriser.
 //   node tests/web/bench-web.mjs build/web build/release/bin/tamblerox
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -21,7 +23,7 @@ function row(name, r) {
     ` ${f(r.level_change.ms_mean)} ${String(r.frames).padStart(7)} ${r.wins}/${r.levels}`;
 }
 
-async function browserRun() {
+async function browserRun(extra = '') {
   const server = await serve(root);
   const session = await launch();
   try {
@@ -39,7 +41,7 @@ async function browserRun() {
       const tick = (now) => { if (last) window.tbxFrames.push(now - last); last = now; requestAnimationFrame(tick); };
       requestAnimationFrame(tick);
     });
-    await page.goto(`http://127.0.0.1:${server.address().port}/?autoplay=${levels}&json&seed=${seed}`);
+    await page.goto(`http://127.0.0.1:${server.address().port}/?autoplay=${levels}&json&seed=${seed}${extra}`);
     const deadline = Date.now() + 15 * 60 * 1000;
     while (!reports.length) {
       if (Date.now() > deadline) throw new Error('the browser run gave no report within 15 minutes');
@@ -53,11 +55,11 @@ async function browserRun() {
   }
 }
 
-function desktopRun() {
+function desktopRun(extra = []) {
   const data = fs.mkdtempSync(path.join(os.tmpdir(), 'tamblerox-bench-'));
   try {
     const out = execFileSync(desktop, ['--autoplay', String(levels), '--json', '--seed', String(seed), '--size', '540x960',
-      '--data-dir', data], { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen' }, encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+      '--data-dir', data, ...extra], { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen' }, encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
     return JSON.parse(out.trim().split('\n').filter((l) => l.startsWith('{')).pop());
   } finally {
     fs.rmSync(data, { recursive: true, force: true });
@@ -74,3 +76,8 @@ console.log(row('browser (SwiftShader)', web.report));
 console.log(row('desktop (llvmpipe)', native));
 console.log(`browser animation frames: ${sorted.length}, median ${pct(0.5).toFixed(2)} ms, 95th ${pct(0.95).toFixed(2)} ms, worst ${pct(1).toFixed(2)} ms`);
 console.log(`browser / desktop, mean game frame: ${(web.report.frame_ms_mean / native.frame_ms_mean).toFixed(2)}x`);
+const webHeadless = await browserRun('&headless');
+const nativeHeadless = desktopRun(['--headless']);
+console.log(row('browser, --headless', webHeadless.report));
+console.log(row('desktop, --headless', nativeHeadless));
+console.log(`browser / desktop, mean game frame, --headless: ${(webHeadless.report.frame_ms_mean / nativeHeadless.frame_ms_mean).toFixed(2)}x`);

@@ -630,13 +630,19 @@ def ui_templates():
     gold = {"name": "GoldEffect", "layer": "UI", "rect_transform": {"sizeDelta": [300, 90]},
             "components": [{"type": "CanvasGroup"}, {"type": "ShowEffectComponent"}],
             "children": [{"name": f"combo{i}", "layer": "UI", "rect_transform": {"sizeDelta": [300, 90]},
-                          "components": [{"type": "Text", "text": w, "fontSize": 54,
+                          # A dark ring and a drop shadow keep the gold word readable on the
+                          # lightest wall as on the darkest drawer.
+                          "components": [{"type": "Text", "text": w, "fontSize": 58,
                                           "font": "Font/Quicksand-Bold", "color": "#ffd23f",
-                                          "alignment": "MiddleCenter", "horizontalOverflow": "Overflow"}]}
+                                          "alignment": "MiddleCenter", "horizontalOverflow": "Overflow",
+                                          "outlineColor": "#5a2d0c", "outlineWidth": 4,
+                                          "shadowColor": "#00000070", "shadowOffset": [0, -6]}]}
                          for i, w in enumerate(words)]}
     prop = {"name": "PropUI", "layer": "UI", "rect_transform": {"sizeDelta": [110, 110]},
             "components": [{"type": "Image", "sprite": "Atlas/UI/icon_hammer", "raycastTarget": False}]}
-    finger = {"name": "Finger_UI", "layer": "UI", "rect_transform": {"sizeDelta": [120, 140], "pivot": [0.3, 0.9]},
+    # The fingertip is the pivot, so the finger's position is the point it shows; the guides
+    # show it at half this size.
+    finger = {"name": "Finger_UI", "layer": "UI", "rect_transform": {"sizeDelta": [240, 250], "pivot": [0.34, 0.95]},
               "components": [{"type": "Image", "sprite": "Atlas/UI/finger", "raycastTarget": False}]}
     return {"UI/GoldEffect": gold, "UI/PropUI": prop, "UI/Finger_UI": finger}
 

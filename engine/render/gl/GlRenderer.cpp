@@ -53,13 +53,13 @@ void* Offset(std::size_t bytes) { return reinterpret_cast<void*>(bytes); }
 
 // [SECTION] set-up -----------------------------------------------------------------------------
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error, std::optional<RenderTier> tier) {
     std::unique_ptr<GlRenderer> renderer(new GlRenderer());
-    if (!renderer->Init(error)) return nullptr;
+    if (!renderer->Init(error, tier)) return nullptr;
     return renderer;
 }
 
-bool GlRenderer::Init(std::string* error) {
+bool GlRenderer::Init(std::string* error, std::optional<RenderTier> tier) {
     const bool es = !epoxy_is_desktop_gl();
     const int version = epoxy_gl_version();
     const char* vendorText = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -73,6 +73,14 @@ bool GlRenderer::Init(std::string* error) {
 #ifdef TBX_LEAK_CHECKED
     KeepDriverLoadedForLeakReports();
 #endif
+    quality_ = RenderQuality::ForTier(tier.value_or(RenderQuality::DetectTier(rendererText ? rendererText : "")));
+    if (quality_.msaaSamples > 1) {
+        GLint maxSamples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        quality_.msaaSamples = maxSamples > 1 ? std::min(quality_.msaaSamples, int(maxSamples)) : 0;
+    }
+    shadowSize_ = quality_.shadowMapSize;
+    description_ += "; " + quality_.Describe();
     const GlslDialect dialect = es ? GlslDialect::Es300 : GlslDialect::Desktop330;
     using S = GlShaderSources;
     // All four programs go to the driver before any result is asked for, so a driver with
@@ -169,6 +177,44 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &particleVbo_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteTextures(1, &shadowMap_);
+    ReleaseFrameTarget();
+}
+
+bool GlRenderer::BindFrameTarget(glm::ivec2 size) {
+    if (quality_.msaaSamples <= 1) return false;
+    if (targetFbo_ && targetSize_ == size) {
+        glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+        return true;
+    }
+    ReleaseFrameTarget();
+    glGenFramebuffers(1, &targetFbo_);
+    glGenRenderbuffers(1, &targetColor_);
+    glGenRenderbuffers(1, &targetDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, targetColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, quality_.msaaSamples, GL_RGBA8, size.x, size.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, quality_.msaaSamples, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Warning("GlRenderer: the multisampled frame target is incomplete; drawing without multisampling");
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        ReleaseFrameTarget();
+        quality_.msaaSamples = 0;
+        return false;
+    }
+    targetSize_ = size;
+    return true;
+}
+
+void GlRenderer::ReleaseFrameTarget() {
+    if (targetFbo_) glDeleteFramebuffers(1, &targetFbo_);
+    if (targetColor_) glDeleteRenderbuffers(1, &targetColor_);
+    if (targetDepth_) glDeleteRenderbuffers(1, &targetDepth_);
+    targetFbo_ = targetColor_ = targetDepth_ = 0;
+    targetSize_ = {0, 0};
 }
 
 // [SECTION] resources --------------------------------------------------------------------------
@@ -240,6 +286,8 @@ GLuint GlRenderer::TextureFor(const Texture* texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     g.version = texture->Version();
+    // The GPU holds it now; an image read from a file can be read again if it is ever needed.
+    texture->ReleasePixels();
     return g.id;
 }
 
@@ -305,9 +353,14 @@ bool GlRenderer::Render(const RenderFrame& frame) {
             offset += b.instances.size();
         }
 
-    if (plan_.shadows && shadowFbo_) DrawShadows();
+    // The map keeps what it was last drawn with until a caster or the light moves.
+    if (plan_.shadows && shadowFbo_ && (plan_.shadowsChanged || !shadowMapDrawn_)) {
+        DrawShadows();
+        shadowMapDrawn_ = true;
+    }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const bool multisampled = BindFrameTarget(lastSize_);
+    if (!multisampled) glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, lastSize_.x, lastSize_.y);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -329,6 +382,13 @@ bool GlRenderer::Render(const RenderFrame& frame) {
 
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+    if (multisampled) {
+        // The one resolve of the frame, into the window's framebuffer that is presented and read.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, lastSize_.x, lastSize_.y, 0, 0, lastSize_.x, lastSize_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     if (frame_ % 120 == 0) Evict();
     const GLenum err = glGetError();
     if (err != GL_NO_ERROR) Log::Warning("GlRenderer: GL error 0x" + std::to_string(err) + " in frame " + std::to_string(frame_));
@@ -388,6 +448,7 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, const std::vector<MeshBatc
     const bool shadows = plan_.shadows && shadowFbo_;
     glUniform1i(meshShader_.Uniform("uHasShadows"), shadows ? 1 : 0);
     glUniform2f(meshShader_.Uniform("uShadowTexel"), 1.0f / float(shadowSize_), 1.0f / float(shadowSize_));
+    glUniform1i(meshShader_.Uniform("uShadowTaps"), quality_.shadowTaps);
     glUniform1i(meshShader_.Uniform("uTexture"), 0);
     glUniform1i(meshShader_.Uniform("uShadowMap"), 1);
     glActiveTexture(GL_TEXTURE1);

@@ -1,6 +1,8 @@
 // The OpenGL 3.3 core (and GLES 3.0) renderer: draws a RenderFrame's plan into the current
-// framebuffer: shadow depth pass, opaque meshes instanced, transparent meshes back to front,
-// billboards, then the UI canvases. World-space canvases draw right after the opaque meshes,
+// framebuffer: shadow depth pass (only when a caster or the light moved), opaque meshes instanced,
+// transparent meshes back to front, billboards, then the UI canvases. Its quality tier is chosen
+// from the context's renderer (RenderQuality): on a GPU the frame is drawn into a multisampled
+// target and resolved into the window's framebuffer once at its end. World-space canvases draw right after the opaque meshes,
 // depth-tested against them. Needs a current GL context (the platform's window makes one)
 // for its whole life. GPU copies of meshes and textures are cached by id and re-uploaded when the
 // CPU side's version moves; ones unused for a few hundred frames are freed.
@@ -13,6 +15,7 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/render/RenderQuality.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/GlShader.h"
 
@@ -22,7 +25,8 @@ class GlRenderer final : public Renderer {
 public:
     // Builds the shaders for the context's dialect. Nothing, with the reason (a shader's file,
     // line and driver message, or the GL version found), when the context cannot serve.
-    static std::unique_ptr<GlRenderer> Create(std::string* error);
+    // `tier` overrides the one detected from GL_RENDERER (tests of the GPU look on llvmpipe).
+    static std::unique_ptr<GlRenderer> Create(std::string* error, std::optional<RenderTier> tier = std::nullopt);
     ~GlRenderer() override;
 
     std::string_view Name() const override { return "opengl"; }
@@ -30,8 +34,9 @@ public:
     const RenderStats& LastStats() const override { return plan_.stats; }
     std::optional<Texture> ReadPixels() override;
 
-    // "OpenGL 4.5 (Core Profile) Mesa 22.3.6 / llvmpipe", for the log.
+    // "OpenGL 4.5 (Core Profile) Mesa 22.3.6 / llvmpipe (...); software tier: ...", for the log.
     const std::string& Description() const { return description_; }
+    const RenderQuality& Quality() const { return quality_; }
 
 private:
     struct GpuMesh {
@@ -46,7 +51,10 @@ private:
     };
 
     GlRenderer() = default;
-    bool Init(std::string* error);
+    bool Init(std::string* error, std::optional<RenderTier> tier);
+    // The multisampled target at the frame's size (made or resized here); false without one.
+    bool BindFrameTarget(glm::ivec2 size);
+    void ReleaseFrameTarget();
     GpuMesh& MeshFor(const Mesh& mesh);
     GLuint TextureFor(const Texture* texture);
     void EnsureQuadIndices(std::size_t quads);
@@ -69,6 +77,10 @@ private:
     GLuint particleVao_ = 0, particleVbo_ = 0;
     GLuint shadowFbo_ = 0, shadowMap_ = 0;
     int shadowSize_ = 2048;
+    bool shadowMapDrawn_ = false;
+    GLuint targetFbo_ = 0, targetColor_ = 0, targetDepth_ = 0;
+    glm::ivec2 targetSize_{0};
+    RenderQuality quality_;
     bool viewMirrored_ = false;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<std::uint64_t, GpuTexture> textures_;

@@ -193,8 +193,7 @@ std::string SceneConsole::Start(std::optional<int> level) {
     loop_ = std::make_unique<eng::AppLoop>(desc);
     // The rules console installed the analytics file already when it has a data folder.
     boot_ = std::make_unique<GameBoot>(*loop_, GameBootDesc::Embedded());
-    // The first frame runs the start-up.
-    Frames(1, options_.frameStep);
+    Frames(GameBoot::kStartUpFrames, options_.frameStep);
     if (!LevelView()) {
         StopScene();
         return "the level scene was not built (see the log)";

@@ -1,7 +1,10 @@
-// The mixer: gains, overlapping voices, clamping, resampling, looping, ends and groups.
+// The mixer: gains, overlapping voices, clamping, resampling, looping, ends, groups and the play
+// listener.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioMixer.h"
@@ -106,6 +109,36 @@ TEST(AudioMixer, VolumesAreClampedToTheUnitRange) {
     EXPECT_NEAR(Mix(m, 1)[0], 0.25f, 1e-6f);
     m.SetMasterVolume(2.0f);
     EXPECT_EQ(m.MasterVolume(), 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AudioMixer, PlayListenerSeesEveryStartedVoiceWithItsGroupAndNothingRefused) {
+    AudioMixer m(48000);
+    const auto music = m.CreateGroup();
+    const auto effects = m.CreateGroup();
+    std::vector<std::pair<std::string, AudioMixer::GroupId>> seen;
+    m.SetPlayListener([&](const AudioClip& clip, AudioMixer::GroupId group) {
+        seen.emplace_back(clip.name, group);
+        // The listener may call back into the mixer: the lock is released by then.
+        EXPECT_GE(m.VoiceCount(), 1u);
+    });
+    auto named = [](std::string name) {
+        auto c = std::make_shared<AudioClip>(*Clip({0.1f, 0.1f}));
+        c->name = std::move(name);
+        return std::shared_ptr<const AudioClip>(c);
+    };
+    m.Play(named("bgm"), music, 1.0f, true);
+    m.Play(named("pick"), effects, 1.0f, false);
+    m.Play(named("lost"), 999, 1.0f, false);           // unknown group: not played, not seen
+    m.Play(std::make_shared<AudioClip>(), effects, 1.0f, false);  // empty clip: likewise
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, AudioMixer::GroupId>>{{"bgm", music},
+                                                                             {"pick", effects}}));
+    m.SetPlayListener(nullptr);
+    m.Play(named("drop"), effects, 1.0f, false);
+    EXPECT_EQ(seen.size(), 2u);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/NullRenderer.h"
@@ -194,6 +196,43 @@ TEST(BillboardSources, RegistrationEndsWithItsToken) {
         EXPECT_EQ(out.size(), before + 1);
     }
     EXPECT_EQ(BillboardSources::Count(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// The shadow pass is planned (and counted) only in the frames after a caster or the light moved.
+TEST(RenderPlan, ShadowPassOnlyWhenACasterOrTheLightMoved) {
+    RenderFrame frame;
+    const auto box = MakeBox();
+    frame.meshes.push_back(At(box, MakeMaterial({1, 1, 1, 1}), {0, 0, 0}));
+    frame.meshes.push_back(At(box, MakeMaterial({1, 1, 1, 1}), {2, 0, 0}));
+    frame.meshes.push_back(At(box, MakeMaterial({0, 1, 0, 0.5f}, BlendMode::Transparent), {0, 2, 0}));
+    RenderPlan plan;
+    struct Step {
+        const char* what;
+        std::function<void(RenderFrame&)> change;
+        bool redrawn;
+    };
+    const Step steps[] = {
+        {"first frame", [](RenderFrame&) {}, true},
+        {"nothing moved", [](RenderFrame&) {}, false},
+        {"a tint changed", [](RenderFrame& f) { f.meshes[0].material = MakeMaterial({1, 0, 0, 1}); }, false},
+        {"a transparent mesh moved", [](RenderFrame& f) { f.meshes[2].world[3].x += 0.5f; }, false},
+        {"a caster moved", [](RenderFrame& f) { f.meshes[1].world[3].y += 0.01f; }, true},
+        {"still again", [](RenderFrame&) {}, false},
+        {"the light turned", [](RenderFrame& f) { f.light.direction.x += 0.1f; }, true},
+        {"a caster hidden", [](RenderFrame& f) { f.meshes.erase(f.meshes.begin() + 1); }, true},
+        {"shadows off", [](RenderFrame& f) { f.light.shadows = false; }, false},
+        {"shadows back on", [](RenderFrame& f) { f.light.shadows = true; }, true},
+    };
+    for (const Step& step : steps) {
+        step.change(frame);
+        plan.Build(frame);
+        EXPECT_EQ(plan.shadowsChanged, step.redrawn) << step.what;
+        EXPECT_EQ(plan.stats.shadowDrawCalls > 0, step.redrawn) << step.what;
+    }
 }
 
 }  // namespace

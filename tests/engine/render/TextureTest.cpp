@@ -1,4 +1,5 @@
-// Texture storage: filled construction and PNG round trips keep every pixel.
+// Texture storage: filled construction and PNG round trips keep every pixel; an image read from a
+// file lets its pixels go and reads them again when asked, one changed in memory never does.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -36,6 +37,39 @@ TEST(Texture, PngRoundTripKeepsSizeAndPixels) {
     EXPECT_EQ(back->Pixels(), t.Pixels());
     EXPECT_EQ(back->name, "tbx_texture_roundtrip");
     std::filesystem::remove(file);
+}
+
+TEST(Texture, ReleasedPixelsComeBackFromTheFileAndChangedImagesKeepTheirs) {
+    Texture drawn(4, 4, glm::u8vec4(10, 20, 30, 255));
+    const auto file = std::filesystem::temp_directory_path() / "tbx_texture_release.png";
+    std::string error;
+    ASSERT_TRUE(drawn.WritePng(file, &error)) << error;
+
+    drawn.ReleasePixels();  // made in code: nothing to read it back from
+    EXPECT_TRUE(drawn.HoldsPixels());
+
+    auto loaded = Texture::Load(file, &error);
+    ASSERT_TRUE(loaded) << error;
+    ASSERT_TRUE(loaded->Reloadable());
+    loaded->ReleasePixels();
+    EXPECT_FALSE(loaded->HoldsPixels());
+    EXPECT_EQ(loaded->Width(), 4);
+    EXPECT_EQ(loaded->Pixel(3, 3), glm::u8vec4(10, 20, 30, 255));  // read again
+    const Texture copy = *loaded;
+    EXPECT_TRUE(copy.Reloadable());
+
+    loaded->SetPixel(0, 0, glm::u8vec4(1, 2, 3, 4));  // changed: the file no longer says it
+    EXPECT_FALSE(loaded->Reloadable());
+    loaded->ReleasePixels();
+    EXPECT_EQ(loaded->Pixel(0, 0), glm::u8vec4(1, 2, 3, 4));
+
+    // A file gone after the release shows magenta, never stale or missing memory.
+    auto gone = Texture::Load(file, &error);
+    ASSERT_TRUE(gone) << error;
+    gone->ReleasePixels();
+    std::filesystem::remove(file);
+    EXPECT_EQ(gone->Pixel(1, 1), glm::u8vec4(255, 0, 255, 255));
+    EXPECT_EQ(gone->Pixels().size(), 4u * 4u * 4u);
 }
 
 }  // namespace

@@ -128,6 +128,24 @@ TEST_F(UIComponentsTest, AWindowTemplateBuildsItsControls) {
     EXPECT_EQ(list->RowFor(0)->GetComponent<Image>()->Color(), glm::vec4(0, 0, 1, 1));
 }
 
+TEST_F(UIComponentsTest, ANestedPartKeepsItsRectOverridesAfterTheTypesAreRegisteredAgain) {
+    // A second boot in one process registers the UI types again while the database still holds
+    // the part it read before; nesting that part must still take the outer rect fields.
+    std::ofstream(root / "Prefab" / "Part.json")
+        << R"({"rect_transform": {"sizeDelta": [100, 50]}, "components": [{"type": "Image"}]})";
+    const char* outer = R"({"rect_transform": {}, "children": [
+        {"template": "Prefab/Part", "name": "A", "rect_transform": {"sizeDelta": [300, 70]}}]})";
+    std::vector<std::string> errors;
+    ASSERT_TRUE(Read(outer, errors)) << (errors.empty() ? "" : errors.front());
+    RegisterUIComponents();
+    auto again = Read(outer, errors);
+    ASSERT_TRUE(again) << (errors.empty() ? "" : errors.front());
+    GameObject& made = again->Instantiate(scene);
+    auto* rect = dynamic_cast<RectTransform*>(&made.Find("A")->transform());
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->Size(), glm::vec2(300, 70));
+}
+
 TEST_F(UIComponentsTest, BadValuesAreRefusedWithTheFileAndPlace) {
     const struct {
         const char* json;

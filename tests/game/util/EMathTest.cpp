@@ -61,6 +61,15 @@ TEST_F(EMathScreenTest, ScreenToUIIsCentredAndReachesHalfTheFrame) {
     EXPECT_FLOAT_EQ(origin.x, -375.0f);
 }
 
+// A window resized from a phone's shape to a tablet's: the frame follows without being told.
+TEST_F(EMathScreenTest, FrameFollowsAResizedScreen) {
+    EXPECT_TRUE(EMath::Frame().isWidth);
+    eng::Camera::SetScreenSize({720, 960});
+    EXPECT_FALSE(EMath::Frame().isWidth);
+    EXPECT_FLOAT_EQ(EMath::Frame().curWindowScaleX, 1334.0f / 960.0f * 720.0f);
+    EXPECT_FLOAT_EQ(EMath::ScreenToUI({720, 960}).x, EMath::Frame().curWindowScaleX / 2);
+}
+
 TEST_F(EMathScreenTest, WorldPosToUILandsOnTheSystemCanvas) {
     eng::GameObject& cam = scene.CreateObject("camera");
     cam.transform().SetPosition({0, 0, -10});

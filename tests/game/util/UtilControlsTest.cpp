@@ -79,6 +79,19 @@ TEST_F(UtilControlsTest, SetTextFollowsLanguageChanges) {
     Util::SetText(nullptr, "Play");  // no control: nothing happens
 }
 
+// A proxy refreshing shows its own key again: a key too long to live inside the string object was
+// read after langKey had let go of it.
+TEST_F(UtilControlsTest, LongKeysSurviveTheProxysOwnRefresh) {
+    eng::Text& text = MakeText("");
+    const std::string key = "Tap the glowing drawer to collect its reward!";
+    Util::SetText(&text, key);
+    LanguageMgr::Instance().SwitchLanguage(40);
+    EXPECT_EQ(text.GetText(), key);
+    Util::SetTextFormat(&text, key + " {0}", RefLanguage::Args(3));
+    LanguageMgr::Instance().SwitchLanguage(15);
+    EXPECT_EQ(text.GetText(), key + " 3");
+}
+
 TEST_F(UtilControlsTest, SetTextFormatKeepsItsArgumentsUntilAPlainTextReplacesThem) {
     eng::Text& text = MakeText("");
     Util::SetTextFormat(&text, "Gold {0}", RefLanguage::Args(250));

@@ -1,0 +1,102 @@
+// Cold start to the first frame of level 1, as whole processes, against the bare SDL2 + GL 3.3
+// program (bench/bare: window, context, one clear and swap, exit) in paired runs: game, bare,
+// game, bare... each pair gives a ratio, and the medians are reported (target: game / bare <= 2).
+// The game runs `tamblerox --frames 2` (the loading frame, then level 1's first) with a fresh data
+// folder each run; peak memory is each process's own (maximum resident set). Offscreen unless
+// SDL_VIDEODRIVER says otherwise. The programs are looked up beside this one: ../bin/tamblerox and
+// tamblerox-bare.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Run {
+    double seconds = 0;
+    double peakMb = 0;
+    int status = -1;
+};
+
+fs::path Here() {
+    std::error_code ec;
+    return fs::read_symlink("/proc/self/exe", ec).parent_path();
+}
+
+Run Spawn(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    Run run;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        run.peakMb = double(usage.ru_maxrss) / 1024.0;
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return run;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void BM_StartUpVsBare(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const fs::path game = Here().parent_path() / "bin" / "tamblerox";
+    const fs::path bare = Here() / "tamblerox-bare";
+    if (!fs::exists(game) || !fs::exists(bare)) {
+        state.SkipWithError(("missing " + game.string() + " or " + bare.string()).c_str());
+        return;
+    }
+    const fs::path data = fs::temp_directory_path() / "tbx_bench_startup";
+    std::vector<double> gameS, bareS, ratios, gamePeak, barePeak;
+    for (auto _ : state) {
+        fs::remove_all(data);
+        const Run g = Spawn({game.string(), "--frames", "2", "--data-dir", data.string()});
+        const Run b = Spawn({bare.string(), "--frames", "1"});
+        if (g.status != 0 || b.status != 0) {
+            state.SkipWithError("a run failed (exit status other than 0)");
+            return;
+        }
+        gameS.push_back(g.seconds);
+        bareS.push_back(b.seconds);
+        ratios.push_back(g.seconds / b.seconds);
+        gamePeak.push_back(g.peakMb);
+        barePeak.push_back(b.peakMb);
+    }
+    fs::remove_all(data);
+    state.counters["game_s"] = Median(gameS);
+    state.counters["bare_s"] = Median(bareS);
+    state.counters["ratio"] = Median(ratios);
+    state.counters["game_peak_MB"] = Median(gamePeak);
+    state.counters["bare_peak_MB"] = Median(barePeak);
+}
+BENCHMARK(BM_StartUpVsBare)->Iterations(9)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

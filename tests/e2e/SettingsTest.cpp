@@ -1,0 +1,124 @@
+// The settings and pause window on the real game, headless, with taps at its controls' screen
+// points: the gear opens it and pauses the countdown, closing resumes it, every switch and the
+// language persist across a restart, the back key opens and closes it, and losing the focus during
+// play pauses the level behind it until the player closes it.
+#include <gtest/gtest.h>
+
+#include "GameSession.h"
+#include "engine/audio/AudioSystem.h"
+#include "game/scene/AutoPlayer.h"
+#include "game/ui/MainWindow.h"
+#include "game/ui/SettingsWindow.h"
+#include "game/util/LanguageMgr.h"
+#include "game/util/SettingsMgr.h"
+#include "game/util/SoundMgr.h"
+
+class SettingsTest : public GameSession {
+protected:
+    void StartPlaying() {
+        Boot(1);
+        ASSERT_TRUE(RunUntil([&] { return Playable(); }, 12.0f));
+    }
+    static bool IsOpen() { return WindowMgr::Instance().IsOpen("SettingsWindow"); }
+    // Taps a control and lets the window's animation run out.
+    void TapControl(const WindowCtrl<eng::Button>& control) {
+        ASSERT_TRUE(control.Get());
+        const auto at = AutoPlayer::ControlScreenPoint(*control.Get());
+        ASSERT_TRUE(at);
+        Tap(*at);
+        Seconds(0.4f);
+    }
+    SettingsWindow& Window() { return *SettingsWindow::Instance(); }
+    // Whether the countdown moves over a few seconds.
+    bool ClockRuns() {
+        const int before = Level().LeftSecTime.Value();
+        Seconds(2.5f);
+        return Level().LeftSecTime.Value() != before;
+    }
+};
+
+TEST_F(SettingsTest, GearOpensItOverThePausedLevelAndClosingResumes) {
+    StartPlaying();
+    MainWindow* hud = MainWindow::Instance();
+    ASSERT_TRUE(hud);
+    TapControl(hud->btnSettings);
+    ASSERT_TRUE(IsOpen());
+    EXPECT_EQ(Level().State.Value(), LevelState::Pause);
+    EXPECT_FALSE(ClockRuns());
+    // Dragging an item meanwhile moves nothing: the window and the pause take the touch.
+    const std::vector<int> board = Level().ItemIDList;
+    if (const auto press = AutoPlayer::ItemScreenPoint({1, 0, 0, -1}))
+        Drag(*press, *AutoPlayer::DropPointerPoint(0, 2));
+    EXPECT_EQ(Level().ItemIDList, board);
+    TapControl(Window().btnClose);
+    EXPECT_FALSE(IsOpen());
+    EXPECT_EQ(Level().State.Value(), LevelState::Play);
+    EXPECT_TRUE(ClockRuns());
+}
+
+TEST_F(SettingsTest, EveryChoicePersistsAcrossARestart) {
+    StartPlaying();
+    SettingsWindow::OnBack();
+    Seconds(0.4f);
+    ASSERT_TRUE(IsOpen());
+    const std::int32_t before = LanguageMgr::Instance().CurLang();
+    for (auto* control : {&Window().btnMusic, &Window().btnSound, &Window().btnVibration,
+                          &Window().btnLanguage})
+        TapControl(*control);
+    EXPECT_EQ(Window().lbMusic.Get()->GetText(), "Off");
+    EXPECT_EQ(eng::AudioSystem::Main().Mixer().VoiceCount(SoundMgr::Instance().MusicPlayer()->Group()), 0u)
+        << "the music is still mixed";
+    const std::int32_t chosen = LanguageMgr::Instance().CurLang();
+    EXPECT_NE(chosen, before);
+    EXPECT_EQ(Window().lbLanguage.Get()->GetText(), LanguageMgr::Instance().DisplayName(chosen));
+
+    Restart();
+    const SettingsMgr& settings = SettingsMgr::Instance();
+    EXPECT_FALSE(settings.OpenMusic());
+    EXPECT_FALSE(settings.OpenSound());
+    EXPECT_FALSE(settings.OpenVirate());
+    EXPECT_EQ(LanguageMgr::Instance().CurLang(), chosen);
+    EXPECT_EQ(eng::Store::Main().GetInt("OpenMusic", 1), 0);
+    EXPECT_EQ(eng::Store::Main().GetInt("Tamblerox_OpenSound", 1), 0);
+    EXPECT_EQ(eng::Store::Main().GetInt("OpenVirate", 1), 0);
+    EXPECT_EQ(eng::Store::Main().GetInt("CurLanguage", 0), chosen);
+    EXPECT_FALSE(SoundMgr::Instance().MusicPlayer()->IsPlaying());
+}
+
+TEST_F(SettingsTest, BackKeyOpensAndClosesItAndFirstClosesTheHowToPlayCard) {
+    StartPlaying();
+    eng::Input::InjectBack();
+    Seconds(0.4f);
+    ASSERT_TRUE(IsOpen());
+    TapControl(Window().btnHowTo);
+    ASSERT_TRUE(Window().howTo.Get()->IsActiveSelf());
+    eng::Input::InjectBack();
+    Seconds(0.4f);
+    EXPECT_TRUE(IsOpen());
+    EXPECT_FALSE(Window().howTo.Get()->IsActiveSelf());
+    eng::Input::InjectBack();
+    Seconds(0.4f);
+    EXPECT_FALSE(IsOpen());
+    EXPECT_EQ(Level().State.Value(), LevelState::Play);
+}
+
+TEST_F(SettingsTest, FocusLossDuringPlayPausesBehindTheWindowUntilThePlayerCloses) {
+    StartPlaying();
+    Loop().NotifyFocus(false);
+    Frame();
+    ASSERT_TRUE(IsOpen());
+    EXPECT_EQ(Level().State.Value(), LevelState::Pause);
+    Loop().NotifyFocus(true);
+    EXPECT_FALSE(ClockRuns());
+    EXPECT_TRUE(IsOpen()) << "regaining the focus closed the pause screen";
+    TapControl(Window().btnClose);
+    EXPECT_TRUE(ClockRuns());
+}
+
+TEST_F(SettingsTest, FocusLossOutsidePlayOpensNothing) {
+    Boot(1);  // the opening show is still running
+    ASSERT_NE(Level().State.Value(), LevelState::Play);
+    Loop().NotifyFocus(false);
+    Frame();
+    EXPECT_FALSE(IsOpen());
+}
