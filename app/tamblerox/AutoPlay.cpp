@@ -40,8 +40,9 @@ AutoPlayRun::~AutoPlayRun() = default;
 
 bool AutoPlayRun::Step() {
     using Clock = std::chrono::steady_clock;
-    if (player_->Stats().levels >= options_.autoplay || player_->Stall() || frames_ >= budget_ ||
-        loop_.IsQuitRequested())
+    // The last level ends when its outcome is answered: a win after its settlement window.
+    const bool ended = player_->Stats().levels >= options_.autoplay && !player_->AfterWinPending();
+    if (ended || player_->Stall() || frames_ >= budget_ || loop_.IsQuitRequested())
         return false;
     // The game's frame alone; the player's choice of move is not the game's cost.
     const auto start = Clock::now();
@@ -86,6 +87,10 @@ int AutoPlayRun::Finish() {
                                  {"rescue_rule", AutoPlayer::kRescueRule},
                                  {"boosters", s.boosters},
                                  {"props_bought", s.propsBought},
+                                 {"settlements", s.settlements},
+                                 {"settlement_ads", s.settlementAds},
+                                 {"treasures", s.treasures},
+                                 {"window_rule", AutoPlayer::WindowRule()},
                                  {"stalls", s.stalls},
                                  {"seconds_per_move", s.SecondsPerMove()},
                                  {"tuned_seconds_per_move", tunedPace},
@@ -112,6 +117,8 @@ int AutoPlayRun::Finish() {
         std::printf("time-out and fail windows: %s\n", AutoPlayer::kRescueRule);
         std::printf("boosters %d (one every %d levels)  props bought %d\n", s.boosters,
                     AutoPlayer::kBoosterEvery, s.propsBought);
+        std::printf("settlements %d (%d through the advertisement)  treasures %d: %s\n",
+                    s.settlements, s.settlementAds, s.treasures, AutoPlayer::WindowRule());
         const double pace = s.SecondsPerMove();
         if (pace > 0.0)
             std::printf(

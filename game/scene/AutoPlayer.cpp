@@ -29,6 +29,7 @@
 #include "game/scene/ItemViewProxy.h"
 #include "game/scene/LevelCtrlView.h"
 #include "game/scene/LoadMgr.h"
+#include "game/ui/AccountWindow.h"
 #include "game/ui/AdvertisementWindow.h"
 #include "game/ui/BeginWindow.h"
 #include "game/ui/BuyPropWindow.h"
@@ -37,6 +38,7 @@
 #include "game/ui/RewardWindow.h"
 #include "game/ui/SettingsWindow.h"
 #include "game/ui/SkinWindow.h"
+#include "game/ui/TreasureWindow.h"
 #include "game/ui/UIRootTwoD.h"
 #include "game/ui/WindowMgr.h"
 
@@ -533,6 +535,7 @@ void AutoPlayer::TapControl(const eng::Component* control) {
 }
 
 bool AutoPlayer::AnswerWindows() {
+    CountAnsweredAfterWin();
     const WindowMgr& windows = WindowMgr::Instance();
     LevelDesignData& progress = App::Instance().GetModel<LevelDesignData>();
     const LevelInfoData& data = App::Instance().GetModel<LevelInfoData>();
@@ -547,6 +550,7 @@ bool AutoPlayer::AnswerWindows() {
         settle("the advertisement to end");
         return true;
     }
+    if (AnswerAfterWin()) return true;
     // The settings window (a stray tap on the gear, the focus lost) closes by its close button.
     if (windows.IsOpen("SettingsWindow")) {
         if (SettingsWindow* settings = SettingsWindow::Instance()) TapControl(settings->btnClose.Get());
@@ -619,4 +623,74 @@ bool AutoPlayer::AnswerWindows() {
         return true;
     }
     return false;
+}
+
+const char* AutoPlayer::WindowRule() {
+    return "collect; the advertisement first on every third settlement and every second treasure, "
+           "collecting plainly when none pays within 10 s";
+}
+
+void AutoPlayer::CountAnsweredAfterWin() {
+    // A window answered earlier that has closed since: count how it was paid.
+    if (!answering_.empty() && !WindowMgr::Instance().IsOpen(answering_)) {
+        if (answering_ == "TreasureWindow") {
+            const TreasureWindow* chest = TreasureWindow::Instance();
+            if (chest && chest->paidTimes > 0) ++stats_.treasures;
+        } else if (const AccountWindow* settlement = AccountWindow::Instance()) {
+            if (settlement->collectedTimes > 0) ++stats_.settlements;
+            if (settlement->collectedTimes > 1) ++stats_.settlementAds;
+        }
+        answering_.clear();
+        adAsked_ = false;
+        Progressed();
+    }
+}
+
+bool AutoPlayer::AnswerAfterWin() {
+    const WindowMgr& windows = WindowMgr::Instance();
+    // The chest opens over the settlement window and is answered first.
+    if (windows.IsOpen("TreasureWindow")) {
+        TreasureWindow* chest = TreasureWindow::Instance();
+        AnswerWindow("TreasureWindow", chest ? chest->btnCollect.Get() : nullptr,
+                     chest ? chest->btnDouble.Get() : nullptr, stats_.treasures, kTreasureAdEvery);
+        return true;
+    }
+    if (windows.IsOpen("AccountWindow")) {
+        AccountWindow* settlement = AccountWindow::Instance();
+        eng::Button* plain = settlement ? settlement->btn_OK.Get() : nullptr;
+        // The collect button shows after a moment; a player waits for it before choosing.
+        if (plain && !plain->gameObject().IsActiveInHierarchy()) {
+            waitingFor_ = "the settlement window's collect button";
+            return true;
+        }
+        AnswerWindow("AccountWindow", plain, settlement ? settlement->btn_AD.Get() : nullptr,
+                     stats_.settlements, kSettlementAdEvery);
+        return true;
+    }
+    return false;
+}
+
+void AutoPlayer::AnswerWindow(const char* name, eng::Component* plain, eng::Component* ad,
+                              int answered, int adEvery) {
+    if (answering_ != name) {
+        answering_ = name;
+        adAsked_ = false;
+    }
+    const bool wantsAd = (answered + 1) % adEvery == 0;
+    eng::Component* button = plain;
+    if (wantsAd && ad && !adAsked_) {
+        button = ad;
+        adAsked_ = true;
+        adAskedFor_ = 0.0;
+    } else if (adAsked_) {
+        // Waiting for the advertisement's reward; after a while the plain collect.
+        adAskedFor_ += eng::Time::UnscaledDeltaTime();
+        if (adAskedFor_ < kAdPatienceSeconds) {
+            waitingFor_ = std::string("the advertisement of the ") + name;
+            return;
+        }
+    }
+    waitingFor_ = std::string("the ") + name + " to close";
+    TapControl(button);
+    waitFrames_ = kIdleFramesBeforeRetry;
 }

@@ -37,6 +37,9 @@ struct AutoPlayStats {
     int offTarget = 0;         // moves the rules took into another slot than the one aimed at
     int deadEnds = 0;          // dead-end tips answered
     int rewards = 0;           // drawer rewards pressed and collected
+    int settlements = 0;       // settlement windows collected
+    int settlementAds = 0;     // of those, collected through the advertisement
+    int treasures = 0;         // treasure windows collected (with or without the advertisement)
     int revives = 0;           // time-outs revived and dead ends rescued, both for gold
     int restarts = 0;          // levels given up from the time-out or fail window
     int boosters = 0;          // boosters asked for in the begin window (kBoosterEvery)
@@ -161,6 +164,17 @@ public:
     // Game seconds without a move, a level state change or a new level that make a stall. A level
     // needs far less between two moves: its shows last a few seconds, a retry half a second.
     static constexpr double kStallSeconds = 30.0;
+    // Which collects of the windows after a win try the advertisement first: the settlement's
+    // every third one and the treasure's every second one. When no advertisement pays within
+    // kAdPatienceSeconds the player collects plainly.
+    static constexpr int kSettlementAdEvery = 3;
+    static constexpr int kTreasureAdEvery = 2;
+    static constexpr double kAdPatienceSeconds = 10.0;
+    // The rule in words, for the report.
+    static const char* WindowRule();
+    // Whether a won level's settlement window is still to be collected (it opens a few seconds
+    // after the win).
+    bool AfterWinPending() const { return stats_.wins > stats_.settlements; }
 
 private:
     enum class Phase { Idle, Pressed, Dragging, Released };
@@ -170,13 +184,20 @@ private:
     void StartNextMove();
     void AnswerDeadEnd();
     // Answers the windows a player meets around a level (begin, reward, buy-prop, skin, rate,
-    // settings);
-    // true while one of them holds the level.
+    // settings, settlement, treasure); true while one of them holds the level.
     bool AnswerWindows();
     void TapControl(const eng::Component* control);
     // Taps the time-out or fail window's gold button or its restart; false when neither is open.
     bool AnswerRescueWindow();
     void CountRescueAnswer();
+    // Counts how a window after a win that was answered and has closed since was paid.
+    void CountAnsweredAfterWin();
+    // Collects an open treasure or settlement window as a player would; false when neither is
+    // open.
+    bool AnswerAfterWin();
+    // Taps `plain` or, by the rule, `ad` first; `answered` counts collects of this window.
+    void AnswerWindow(const char* name, eng::Component* plain, eng::Component* ad, int answered,
+                      int adEvery);
     void Release();
     void Send(AutoPointer kind, glm::vec2 point) const;
     void Tap(glm::vec2 point) const;
@@ -202,4 +223,8 @@ private:
     AutoPlayFrame lastFrame_ = AutoPlayFrame::Busy;
     UnregisterList handles_;
     AutoPointerSink sink_;
+    // The window being answered and whether its advertisement was asked for, and since when.
+    std::string answering_;
+    bool adAsked_ = false;
+    double adAskedFor_ = 0.0;
 };

@@ -39,6 +39,8 @@
 #include "game/scene/PraisePlacement.h"
 #include "game/scene/SceneComponents.h"
 #include "game/scene/ShowEffectComponent.h"
+#include "game/ui/AccountWindow.h"
+#include "game/ui/AccountWindowSceneHooks.h"
 #include "game/ui/AdvertisementWindow.h"
 #include "game/ui/BeginWindow.h"
 #include "game/ui/BuyPropWindow.h"
@@ -47,6 +49,7 @@
 #include "game/ui/LocalAdProvider.h"
 #include "game/ui/MainWindow.h"
 #include "game/ui/MainWindowSceneHooks.h"
+#include "game/ui/RankListView.h"
 #include "game/ui/RateStarWindow.h"
 #include "game/ui/RateWindow.h"
 #include "game/ui/RewardWindow.h"
@@ -54,6 +57,7 @@
 #include "game/ui/SkinWindow.h"
 #include "game/ui/TimeOutWindow.h"
 #include "game/ui/TopWindow.h"
+#include "game/ui/TreasureWindow.h"
 #include "game/ui/VeskMsgTipWindow.h"
 #include "game/ui/WindowComponents.h"
 #include "game/ui/WindowMgr.h"
@@ -109,6 +113,9 @@ void GameBoot::RegisterComponents() {
     RegisterWindow<FailWindow>();
     RegisterWindow<SettingsWindow>();
     RegisterGuideComponents();
+    RegisterRankingComponents();
+    RegisterWindow<AccountWindow>();
+    RegisterWindow<TreasureWindow>();
     RegisterSceneComponents();
 }
 
@@ -133,6 +140,9 @@ void GameBoot::InstallSeams() {
     ADMgr::Instance().SetTipPresenter([](std::string_view key) {
         if (VeskMsgTipWindow* tip = VeskMsgTipWindow::Instance()) tip->ShowTip(key);
     });
+    AccountWindowSceneHooks::Instance().stopStarEffect = [] {
+        LoadMgr::Instance().StopStarEffect();
+    };
     LevelSceneHooks& scene = LevelSceneHooks::Instance();
     scene.showStartEffect = [](glm::vec3 startPos, int needCount) {
         LoadMgr::Instance().ShowStartEffect(startPos, needCount);

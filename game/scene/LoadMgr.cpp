@@ -1,6 +1,5 @@
 // The level-scene loader. Sections: [furniture and levels] [guide] [jar flights] [star rain]
-// [presenter]. Windows that later issues ship are opened by class name; where a missing window
-// would stall the level (settlement) the loader takes that window's plain path.
+// [presenter]. The windows a level's states call for are opened by class name.
 #include "game/scene/LoadMgr.h"
 
 #include <algorithm>
@@ -12,9 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tweens.h"
-#include "game/ads/ADMgr.h"
 #include "game/core/CoDelegator.h"
-#include "game/core/CommandArgs.h"
 #include "game/core/EventRecords.h"
 #include "game/core/LogTool.h"
 #include "game/level/ILevelPresenter.h"
@@ -39,8 +36,6 @@ namespace {
 
 constexpr float kStarRainHeight = 2.5f;
 constexpr int kSecondsPerRainStar = 10;
-// The settlement window shows its collect button after 2 s; the stand-in collects then.
-constexpr double kCollectDelay = 2.0;
 // How long a cleared level view outlives the change. Destroying it in the frame that builds the
 // next level would add to that frame's cost; keeping it for the whole next level would leave a
 // hidden cabinet of some thousand objects for every frame to walk past.
@@ -55,24 +50,6 @@ public:
         if (BaseJarCtrlView* jar = LoadMgr::Instance().JarCtrlView()) jar->ClearItem();
     }
 };
-
-bool HasWindow(const char* name) {
-    return WindowMgr::Instance().GetWindow(name) != nullptr;
-}
-
-// The plain collect of the settlement window: pays the level's gold and goes on to the next level.
-eng::Routine CollectWithoutSettlementWindow() {
-    co_await eng::WaitSeconds(kCollectDelay);
-    LoadMgr::Instance().StopStarEffect();
-    App& app = App::Instance();
-    const LevelInfoData& level = app.GetModel<LevelInfoData>();
-    const int rowLevel = level.Config ? level.Config->Level : 0;
-    ADMgr::Instance().GameSuccess(std::to_string(rowLevel), 0);
-    GoldGetInfo gold;
-    gold.gold = level.GoldCount.Value();
-    app.SendCommand<Command_GetGold>(gold);
-    app.SendCommand<Command_NextLevel>();
-}
 
 }  // namespace
 
@@ -170,12 +147,7 @@ void LoadMgr::OnStateChange(LevelState state) {
 }
 
 void LoadMgr::OpenSettlement() {
-    if (HasWindow("AccountWindow")) {
-        WindowMgr::Instance().OpenWindow("AccountWindow");
-        return;
-    }
-    CoDelegator::Start(CollectWithoutSettlementWindow(), "CollectWithoutSettlementWindow",
-                       owner_.Lifetime());
+    WindowMgr::Instance().OpenWindow("AccountWindow");
 }
 
 // [guide] ---------------------------------------------------------------------------------------

@@ -66,7 +66,7 @@ public:
     void ShowRewardStar();
     // Stops the rain if it runs and shows "00:00" on the main window's clock.
     void StopStarEffect();
-    // The settlement window; until it ships, the won level goes on to the next one.
+    // Opens the settlement window of a won level.
     void OpenSettlement();
 
     eng::Transform* transF() const;

@@ -58,9 +58,9 @@ TEST_F(PlayableTest, FirstLevelIsWonByPointerInput) {
     EXPECT_GE(player.Stats().moves, 2);
     EXPECT_EQ(player.Stats().refused, 0);
     for (int id : Level().ItemIDList) EXPECT_EQ(id, 0);
-    // The won level goes on to the next one without a settlement window.
-    EXPECT_TRUE(
-        RunUntil([&] { return Progress().CurrentLevel.Value() == 2 && Playable(); }, 15.0f));
+    // The won level ends in its settlement window (tests/e2e/SettlementTest.cpp goes on from there).
+    EXPECT_TRUE(RunUntil([] { return WindowMgr::Instance().IsOpen("AccountWindow"); }, 15.0f));
+    EXPECT_EQ(Progress().CurrentLevel.Value(), 1);
 }
 
 TEST_F(PlayableTest, RefusedDropSnapsBackAndSendsNothing) {

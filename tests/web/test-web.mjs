@@ -135,9 +135,14 @@ async function main() {
       const s = await status(page);
       return s && s.level === 2 && s.playing === 2 ? s : null;
     }, async () => `the page's state is ${JSON.stringify(await status(page))}`);
-    const syncedBefore = await page.evaluate(() => Module.tbx.synced);
-    await waitFor('the store to be copied to IndexedDB', 30, () => page.evaluate(
-      (n) => Module.tbx.synced > n && Module.tbxSyncIdle(), syncedBefore));
+    // The change of level is committed within a frame and copied out by the sync that commit
+    // starts; it may have happened in the autoplayer's last frames (collecting the settlement),
+    // its sync finished by now. A few frames on, with no sync running, IndexedDB holds it.
+    await waitFor('the store to be copied to IndexedDB', 30, async () => {
+      const s = await status(page);
+      return s && s.frame >= after.frame + 5 &&
+        (await page.evaluate(() => Module.tbx.synced > 0 && Module.tbxSyncIdle()));
+    });
     const saved = await status(page);
     step(`level ${saved.level} reached with ${saved.gold} gold; the store is in IndexedDB`);
 
