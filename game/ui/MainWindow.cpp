@@ -35,16 +35,6 @@ constexpr int kClockWarnSeconds = 30;
 constexpr int kRedWarnSeconds = 10;
 constexpr int kFreezeHoldSeconds = 9;
 
-template <class T>
-void SetShown(const WindowCtrl<T>& control, bool shown) {
-    control.Do([shown](T& c) {
-        if constexpr (std::is_same_v<T, eng::GameObject>)
-            c.SetActive(shown);
-        else
-            c.gameObject().SetActive(shown);
-    });
-}
-
 }  // namespace
 
 // [format] --------------------------------------------------------------------------------------
@@ -154,8 +144,8 @@ void MainWindow::RefreshLevel() {
     RefreshTime();
     RefreshFreezingEffect();
     for (PropState prop : kProps) RefreshProp(prop);
-    SetShown(TimeEffect, false);
-    SetShown(StarEffect, false);
+    TimeEffect.SetShown(false);
+    StarEffect.SetShown(false);
 }
 
 void MainWindow::InitMsg() {
@@ -215,10 +205,10 @@ void MainWindow::RefreshTime() {
     const int s = std::max(0, levelInfo->LeftSecTime.Value());
     if (s == 0) {
         aniTime.Do([](eng::Animator& a) { a.SetEnabled(false); });
-        SetShown(transRedTime, false);
+        transRedTime.SetShown(false);
     } else {
         aniTime.Do([s](eng::Animator& a) { a.SetEnabled(s <= kClockWarnSeconds); });
-        SetShown(transRedTime, s <= kRedWarnSeconds);
+        transRedTime.SetShown(s <= kRedWarnSeconds);
     }
     nowTick = std::chrono::seconds(s);
     SetTimeText(FormatClock(s));
@@ -258,7 +248,7 @@ void MainWindow::RefreshFreezingEffect() {
     if (!levelInfo) return;
     const int f = levelInfo->FreeTime.Value();
     if (f > kFreezeHoldSeconds) aniFreezing.Do([](eng::Animator& a) { a.Rebind(); });
-    SetShown(FreezingEffect, f > 0);
+    FreezingEffect.SetShown(f > 0);
 }
 
 // [props] ---------------------------------------------------------------------------------------
@@ -267,7 +257,7 @@ void MainWindow::RefreshProp(PropState prop) {
     if (!levelDesignData) return;
     const int stock = StockOf(*levelDesignData, prop).Value();
     const PropControls c = ControlsOf(prop);
-    SetShown(*c.addBadge, stock == 0);
+    c.addBadge->SetShown(stock == 0);
     c.count->Do([stock](eng::Text& t) { t.SetText(std::to_string(stock)); });
 }
 
@@ -328,7 +318,7 @@ void MainWindow::ShowRefreshTip(bool value) {
             levelInfo->State.SetValue(LevelState::Play);
     }
     canvas.Do([value](eng::Canvas& c) { c.SetOverrideSorting(value); });
-    SetShown(transTipBg, value);
+    transTipBg.SetShown(value);
 }
 
 bool MainWindow::IsTipShown() const {
@@ -388,7 +378,7 @@ void MainWindow::ShowAddTimeEffect() {
     if (levelInfo) levelInfo->State.SetValue(LevelState::Pause);
     const glm::vec3 target = nd_Time ? nd_Time.Get()->Position() : glm::vec3(0.0f);
     auto done = [this] {
-        SetShown(TimeEffect, false);
+        TimeEffect.SetShown(false);
         CoDelegator::Start(CoCountUpClock(), "CountUpClock", routines_.Lifetime());
     };
     if (auto& show = MainWindowSceneHooks::Instance().showAddTimeEffect)

@@ -9,20 +9,6 @@
 #include "game/tables/RefSkinConfig.h"
 #include "game/util/Util.h"
 
-namespace {
-
-template <class T>
-void SetShown(const WindowCtrl<T>& control, bool shown) {
-    control.Do([shown](T& c) {
-        if constexpr (std::is_same_v<T, eng::GameObject>)
-            c.SetActive(shown);
-        else
-            c.gameObject().SetActive(shown);
-    });
-}
-
-}  // namespace
-
 template <class T>
 WindowCtrl<T> SkinItem::Control(eng::GameObject& go, std::string_view path) const {
     T* control = nullptr;
@@ -84,13 +70,13 @@ void SkinItem::RefreshView() {
 }
 
 void SkinItem::RefreshThemeIDView() {
-    SetShown(transChoose, Owned() && levelDesignData.ThemeID.Value() == Index);
+    transChoose.SetShown(Owned() && levelDesignData.ThemeID.Value() == Index);
 }
 
 void SkinItem::RefreshLockView() {
     if (Owned()) {
-        SetShown(btnAd, false);
-        SetShown(btnBuy, false);
+        btnAd.SetShown(false);
+        btnBuy.SetShown(false);
         RefreshThemeIDView();
         return;
     }
@@ -104,17 +90,17 @@ void SkinItem::RefreshADView() {
                          ? levelDesignData.ThemeIDADTimes[i].Value()
                          : 0;
     const int needed = config ? config->ADTimes : 0;
-    SetShown(btnAd, left > 0);
+    btnAd.SetShown(left > 0);
     txtAD.Do([&](eng::Text& t) {
         t.SetText(std::to_string(needed - left) + "/" + std::to_string(needed));
     });
-    SetShown(btnBuy, left == 0);
+    btnBuy.SetShown(left == 0);
     txtBuy.Do([this](eng::Text& t) { t.SetText(std::to_string(cost)); });
-    SetShown(transChoose, false);
+    transChoose.SetShown(false);
 }
 
 void SkinItem::RefreshButton() {
-    SetShown(transBuyGrey, levelDesignData.GoldCount.Value() < cost);
+    transBuyGrey.SetShown(levelDesignData.GoldCount.Value() < cost);
 }
 
 void SkinItem::SelectClick() {

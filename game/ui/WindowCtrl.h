@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "engine/scene/GameObject.h"
@@ -22,6 +23,15 @@ public:
     template <class F>
     void Do(F&& f) const {
         if (T* control = control_.Get()) std::forward<F>(f)(*control);
+    }
+    // Shows or hides the control's object (the object itself for WindowCtrl<GameObject>).
+    void SetShown(bool shown) const {
+        Do([shown](T& c) {
+            if constexpr (std::is_same_v<T, eng::GameObject>)
+                c.SetActive(shown);
+            else
+                c.gameObject().SetActive(shown);
+        });
     }
     // The path it was bound with ("Root/BG/btnAds").
     const std::string& Path() const { return path_; }
