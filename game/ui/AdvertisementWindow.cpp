@@ -28,9 +28,7 @@ void AdvertisementWindow::OnPreOpen() {
     RefreshCountdown();
     // Only a level in play is paused here; one already paused, failed or ended is someone
     // else's to resume.
-    LevelInfoData& level = GetModel<LevelInfoData>();
-    pausedLevel_ = level.State.Value() == LevelState::Play;
-    if (pausedLevel_) level.State.SetValue(LevelState::Pause);
+    pause_.Take(GetModel<LevelInfoData>().State);
 }
 
 void AdvertisementWindow::InitMsg() {
@@ -62,11 +60,7 @@ void AdvertisementWindow::RefreshCountdown() {
 void AdvertisementWindow::OnCloseClick() {
     if (left_ > 0.0f || !hasOpen) return;
     WindowMgr::Instance().CloseWindow<AdvertisementWindow>();
-    if (pausedLevel_) {
-        LevelInfoData& level = GetModel<LevelInfoData>();
-        if (level.State.Value() == LevelState::Pause) level.State.SetValue(LevelState::Play);
-        pausedLevel_ = false;
-    }
+    pause_.Release(GetModel<LevelInfoData>().State);
     std::function<void()> closed = std::move(closed_);
     closed_ = nullptr;
     placement_.clear();

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/ui/BaseWindowWrapper.h"
 #include "game/ui/ClickListeners.h"
+#include "game/ui/LevelPauseHold.h"
 
 class AdvertisementWindow : public BaseWindowWrapper<AdvertisementWindow> {
 public:
@@ -42,6 +43,6 @@ private:
     std::string placement_;
     std::function<void()> closed_;
     float left_ = 0.0f;
-    bool pausedLevel_ = false;
+    LevelPauseHold pause_;
     ClickListeners clicks_;
 };

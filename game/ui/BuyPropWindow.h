@@ -11,6 +11,7 @@
 #include "game/tables/PropState.h"
 #include "game/ui/BaseWindowWrapper.h"
 #include "game/ui/ClickListeners.h"
+#include "game/ui/LevelPauseHold.h"
 
 class LevelDesignData;
 
@@ -49,8 +50,7 @@ protected:
     void ClearMsg() override;
 
 private:
-    // Whether closing sets the level back to Play: not when it was paused before this opened.
-    bool resumeOnClose_ = false;
+    LevelPauseHold pause_;
     ObservableValue<int>& Stock() const;
     void Fill();
     void RegisterStock();

@@ -69,20 +69,11 @@ void SettingsWindow::InitCtrl() {
 void SettingsWindow::OnPreOpen() {
     ShowHowTo(false);
     Refresh();
-    pausedLevel_ = false;
-    LevelInfoData& level = GetModel<LevelInfoData>();
-    if (level.State.Value() == LevelState::Play) {
-        level.State.SetValue(LevelState::Pause);
-        pausedLevel_ = true;
-    }
+    pause_.Take(GetModel<LevelInfoData>().State);
 }
 
 void SettingsWindow::OnPreClose() {
-    if (!pausedLevel_) return;
-    pausedLevel_ = false;
-    // Something else may have ended or paused the level meanwhile; only our pause is undone.
-    LevelInfoData& level = GetModel<LevelInfoData>();
-    if (level.State.Value() == LevelState::Pause) level.State.SetValue(LevelState::Play);
+    pause_.Release(GetModel<LevelInfoData>().State);
 }
 
 void SettingsWindow::Refresh() {

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ui/BaseWindowWrapper.h"
+#include "game/ui/LevelPauseHold.h"
 
 class SettingsWindow : public BaseWindowWrapper<SettingsWindow> {
 public:
@@ -26,7 +27,7 @@ public:
     // Switch texts and colours, the language's name.
     void Refresh();
     // Whether this opening paused the level (and closing will resume it).
-    bool PausedLevel() const { return pausedLevel_; }
+    bool PausedLevel() const { return pause_.Held(); }
 
 protected:
     void InitCtrl() override;
@@ -37,5 +38,5 @@ private:
     void NextLanguage();
     void ShowHowTo(bool shown);
 
-    bool pausedLevel_ = false;
+    LevelPauseHold pause_;
 };

@@ -33,17 +33,14 @@ void SkinWindow::RefreshView() {
 }
 
 void SkinWindow::OnOpen() {
-    ObservableValue<LevelState>& state = GetModel<LevelInfoData>().State;
     // Over a window or tip that paused the level already (the begin window, the dead-end tip),
     // closing must leave it paused for them.
-    resumeOnClose_ = state.Value() != LevelState::Pause;
-    state.SetValue(LevelState::Pause);
+    pause_.Take(GetModel<LevelInfoData>().State);
 }
 
 void SkinWindow::OnClose() {
     BaseWindow::OnClose();
-    if (resumeOnClose_) GetModel<LevelInfoData>().State.SetValue(LevelState::Play);
-    resumeOnClose_ = false;
+    pause_.Release(GetModel<LevelInfoData>().State);
 }
 
 void SkinWindow::InitMsg() {

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "game/ui/BaseWindowWrapper.h"
 #include "game/ui/ClickListeners.h"
+#include "game/ui/LevelPauseHold.h"
 #include "game/ui/SkinItem.h"
 
 class LevelDesignData;
@@ -36,7 +37,6 @@ protected:
     void ClearMsg() override;
 
 private:
-    // Whether closing sets the level back to Play: not when it was paused before this opened.
-    bool resumeOnClose_ = false;
+    LevelPauseHold pause_;
     ClickListeners clicks_;
 };
