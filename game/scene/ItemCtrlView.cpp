@@ -168,6 +168,8 @@ void ItemCtrlView::ShowRefused() {
                      .Append(eng::Tweens::LocalMove(t, home, 0.04f));
 }
 
+void ItemCtrlView::StopMoving() { moveTween_.Kill(); }
+
 void ItemCtrlView::ShowScale(float waitTime) {
     eng::GameObject* o = object_.Get();
     if (!o) return;

@@ -56,6 +56,9 @@ public:
     // A refused drop: back to the slot at once, then a short side-to-side shake there, so the
     // player sees the drop was noticed and turned down.
     void ShowRefused();
+    // Taken up by a finger: a return to the slot or a refusal's shake still under way would
+    // go on moving the item away from under it.
+    void StopMoving();
     // Front layer: pulse 1.4 / 0.7 / 1 after waitTime and light at waitTime + itemScaleTime;
     // other layers: grey at once.
     void ShowScale(float waitTime);

@@ -287,6 +287,7 @@ void LevelCtrlView::OnPress(const TouchEvent& e) {
     eng::GameObject* root = root_.Get();
     if (!camera || !root) return;
     touchItem = item;
+    item->StopMoving();
     SoundMgr::Instance().PlaySound("pick");
     item->gameObject()->SetParent(root, true);
     const glm::vec3 hitPoint = hit.worldPosition;

@@ -84,6 +84,37 @@ TEST_F(PlayableTest, RefusedDropSnapsBackAndSendsNothing) {
     EXPECT_TRUE(Near(PositionOf(view), home, 1e-2f)) << "the item did not return to its slot";
 }
 
+TEST_F(PlayableTest, ItemTakenUpAgainWhileSnappingBackFollowsTheFinger) {
+    StartLevel(1);
+    const ItemPosInfo from{1, 0, 0, -1};
+    const ItemPosInfo to{0, 0, 0, -1};
+    ASSERT_EQ(Level().GetItemID(to), 0);
+    const auto press = AutoPlayer::ItemScreenPoint(from);
+    ASSERT_TRUE(press);
+    Drag(*press, glm::vec2(270.0f, 930.0f));
+    // Home again but still shaking: a quick player takes it up at once.
+    Seconds(LevelDesignData::itemMoveTime + 0.02f);
+    eng::Input::InjectPointerDown(*press);
+    Frame();
+    ASSERT_TRUE(View().touchItem) << "the press did not pick the item up";
+    glm::vec2 pointer = *press;
+    for (int step = 0; step < AutoPlayer::kMaxDragSteps; ++step) {
+        const auto next = AutoPlayer::NextDragPoint(to, pointer, step);
+        if (!next) break;
+        pointer = *next;
+        eng::Input::InjectPointerMove(pointer);
+        Frame();
+    }
+    std::vector<MoveItemArg> moves;
+    UnregisterHandle listen = App::Instance().RegisterEvent<ItemPosChangeArg>(
+        [&](const ItemPosChangeArg& e) { moves.push_back(e.firstMoveArg); });
+    eng::Input::InjectPointerUp(pointer);
+    Frame();
+    ASSERT_EQ(moves.size(), 1u) << "the drop over a free slot was refused";
+    EXPECT_EQ(moves[0].fromItemPosInfo.ToString(), from.ToString());
+    EXPECT_EQ(moves[0].toItemPosInfo.ToString(), to.ToString());
+}
+
 TEST_F(PlayableTest, TripleAnimatesInItsTimeSlots) {
     StartLevel(5);
     ASSERT_GE(Level().BoxHierarchy, 2);
