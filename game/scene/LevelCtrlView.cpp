@@ -597,22 +597,37 @@ void LevelCtrlView::OnEvent_ChangeItemInfo(const ChangeItemInfo& e) {
             continue;
         }
         view->IsReadyRecycle = true;
-        Run(CoChangeItem(view, pos, e.changeItemID, countdown), "ChangeItem");
+        Run(CoChangeItem(view, e.changeItemID, countdown), "ChangeItem");
     }
 }
 
-eng::Routine LevelCtrlView::CoChangeItem(std::shared_ptr<ItemCtrlView> view, ItemPosInfo position,
-                                         int changeItemID, std::shared_ptr<int> countdown) {
-    eng::GameObject* object = view->gameObject();
-    if (!object) co_return;
-    const glm::vec3 local = object->transform().LocalPosition();
-    eng::Tweens::LocalMove(object->transform(), glm::vec3(local.x, local.y, 1.0f), 0.2f)
-        .SetLink(object);
-    co_await eng::WaitSeconds(0.2);
-    if (MainWindow* hud = HUD()) hud->ShowChangeEffect(object->transform().Position());
-    co_await eng::WaitSeconds(0.4);
+eng::Routine LevelCtrlView::CoChangeItem(std::shared_ptr<ItemCtrlView> view, int changeItemID,
+                                         std::shared_ptr<int> countdown) {
+    if (eng::GameObject* object = view->gameObject()) {
+        const eng::WeakRef<eng::GameObject> ref(object);
+        const glm::vec3 local = object->transform().LocalPosition();
+        eng::Tweens::LocalMove(object->transform(), glm::vec3(local.x, local.y, 1.0f), 0.2f)
+            .SetLink(object);
+        co_await eng::WaitSeconds(0.2);
+        MainWindow* hud = HUD();
+        if (const eng::GameObject* shown = ref.Get(); shown && hud)
+            hud->ShowChangeEffect(shown->transform().Position());
+        co_await eng::WaitSeconds(0.4);
+    }
+    SwapChangedView(view, changeItemID);
+    if (--*countdown == 0) {
+        data->MagicState = LevelState::Play;
+        SendCommand<Command_RefreshItem>();
+    }
+}
+
+void LevelCtrlView::SwapChangedView(const std::shared_ptr<ItemCtrlView>& view, int changeItemID) {
+    // Moves go on during the show: an emptied front row lets a changed item behind it slide
+    // forward, so the new view takes the old one's place as it is now. An item gone in a triple
+    // meanwhile gets none, and its object is its removal's to put away.
+    if (std::erase(itemComponentList, view) == 0) return;
     const bool wasSpecial = view->isSpecial;
-    std::erase(itemComponentList, view);
+    const ItemPosInfo position = view->itemPosInfo;
     view->ClearData();
     if (auto changed = GetItemView(changeItemID)) {
         changed->SetItemID(changeItemID);
@@ -620,10 +635,6 @@ eng::Routine LevelCtrlView::CoChangeItem(std::shared_ptr<ItemCtrlView> view, Ite
         if (position.layerIndex > 1) changed->gameObject()->SetActive(false);
         changed->SetSpecial(0.0f, wasSpecial);
         itemComponentList.push_back(changed);
-    }
-    if (--*countdown == 0) {
-        data->MagicState = LevelState::Play;
-        SendCommand<Command_RefreshItem>();
     }
 }
 

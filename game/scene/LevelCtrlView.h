@@ -124,8 +124,9 @@ private:
     eng::Routine CoShowMagic(ShowMagicResult result);
     eng::Routine CoOpenAllBoxes();
     eng::Routine CoRemoveGroups();
-    eng::Routine CoChangeItem(std::shared_ptr<ItemCtrlView> view, ItemPosInfo position,
-                              int changeItemID, std::shared_ptr<int> countdown);
+    eng::Routine CoChangeItem(std::shared_ptr<ItemCtrlView> view, int changeItemID,
+                              std::shared_ptr<int> countdown);
+    void SwapChangedView(const std::shared_ptr<ItemCtrlView>& view, int changeItemID);
 
     eng::WeakRef<eng::GameObject> root_;
     eng::RoutineOwner owner_;

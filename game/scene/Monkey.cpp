@@ -57,8 +57,10 @@ std::string Monkey::CheckInvariants() {
                    " times, not in threes";
     }
     // A sort-all lays the model out afresh at once and rebuilds the item views 0.2 s later, when
-    // the drawers are shut; until then the views stand where the items were.
-    if (const LevelCtrlView* level = LoadMgr::Instance().levelComponent(); level && !level->IsSorting()) {
+    // the drawers are shut, and a reward drawer's show holds back the moves behind a triple for
+    // its 2 s; until then the views stand where the items were.
+    if (const LevelCtrlView* level = LoadMgr::Instance().levelComponent();
+        level && !level->IsSorting() && !level->isSpecialShow) {
         for (std::size_t i = 0; i < level->itemComponentList.size(); ++i)
             for (std::size_t j = i + 1; j < level->itemComponentList.size(); ++j)
                 if (level->itemComponentList[i]->itemPosInfo == level->itemComponentList[j]->itemPosInfo)

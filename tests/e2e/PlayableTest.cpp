@@ -257,6 +257,37 @@ TEST_F(PlayableTest, ChangePropAnimatesAndEndsInTheChangedModel) {
     }
 }
 
+TEST_F(PlayableTest, ItemsChangedWhileTheRowInFrontEmptiesKeepTheirViews) {
+    StartLevel(3);
+    // Kinds 1, 3 and 2 change (the largest front groups); drawer 3's lone front 4 does not, and
+    // behind it waits a 2.
+    SetBoard({{{0, 0, 0, -1}, 3}, {{0, 1, 0, -1}, 3}, {{0, 2, 0, -1}, 1},
+              {{1, 0, 0, -1}, 1}, {{1, 1, 0, -1}, 1}, {{1, 2, 0, -1}, 2},
+              {{2, 0, 0, -1}, 2}, {{2, 0, 1, -1}, 3},
+              {{3, 0, 0, -1}, 4}, {{3, 0, 1, -1}, 2}, {{3, 1, 1, -1}, 4}, {{3, 2, 1, -1}, 4}});
+    Progress().ChangeCount.SetValue(1);
+    ASSERT_TRUE(Click(MainWindow::Instance()->btnChange.Get()));
+    ASSERT_EQ(Level().MagicState, LevelState::ShowMagic);
+    ASSERT_EQ(Level().GetItemID({3, 0, 1, -1}), LevelInfoData::ChangedItemID);
+    // While the items change, the 4 leaves its row and the changed 2 behind it comes forward.
+    ASSERT_TRUE(PlayMove({4, {3, 0, 0, -1}, {2, 1, 0, -1}}));
+    ASSERT_TRUE(RunUntil([&] { return Level().MagicState == LevelState::Play; }, 3.0f));
+    Seconds(2.0f);
+    for (int b = 0; b < Level().BoxCount(); ++b)
+        for (int l = 0; l < 2; ++l)
+            for (int c = 0; c < 3; ++c) {
+                const ItemPosInfo pos{b, c, l, -1};
+                const int id = Level().GetItemID(pos);
+                auto view = View().GetItemComponent(pos);
+                if (id > 0) {
+                    ASSERT_TRUE(view) << "no view for the item at " << pos.ToString();
+                    EXPECT_EQ(view->ItemID, id) << pos.ToString();
+                } else {
+                    EXPECT_FALSE(view) << "a view without an item at " << pos.ToString();
+                }
+            }
+}
+
 TEST_F(PlayableTest, SortAllPropRebuildsEveryItemFromTheModel) {
     StartLevel(3);
     Progress().SortAllCount.SetValue(1);
