@@ -112,6 +112,7 @@ LevelCtrlView::~LevelCtrlView() {
 
 void LevelCtrlView::LoadData() {
     data = &GetModel<LevelInfoData>();
+    busy_.Attach(*data);
     levelDesignData = &GetModel<LevelDesignData>();
     registerEventList.Add(
         RegisterEvent<TouchEvent>([this](const TouchEvent& e) { OnEvent_TouchEvent(e); }));
@@ -140,6 +141,7 @@ void LevelCtrlView::ClearData() {
     registerEventList.UnregisterAll();
     ClearBoxInfo();
     itemState = ItemState::None;
+    busy_.Detach();
     touchItem.reset();
     touchBoxInfo.reset();
     if (sortRoutine_) {
@@ -536,6 +538,9 @@ void LevelCtrlView::OnEvent_RefreshSpecialPos(const RefreshSpecialArg& e) {
 }
 
 eng::Routine LevelCtrlView::CoRefreshSpecial(MoveItemList moveItemList) {
+    // The moves behind the triple wait for the show: a prop acting on the model meanwhile would
+    // find their items where their views are not yet.
+    SceneBusy::Hold busy = busy_.Take();
     isSpecialShow = true;
     if (auto reward = FirstRewardDrawer(true)) {
         reward->CloseOpenBox(0.75f, true);
@@ -563,9 +568,8 @@ eng::Routine LevelCtrlView::CoRefreshSpecial(MoveItemList moveItemList) {
 }
 
 eng::Routine LevelCtrlView::CoMagicUse(float waitTime) {
-    data->MagicState = LevelState::ShowMagic;
+    SceneBusy::Hold busy = busy_.Take();
     co_await eng::WaitSeconds(waitTime);
-    data->MagicState = LevelState::Play;
 }
 
 void LevelCtrlView::MagicUse(float waitTime) {
@@ -579,30 +583,33 @@ void LevelCtrlView::MagicFinish() {
 // [props] ---------------------------------------------------------------------------------------
 
 void LevelCtrlView::OnEvent_ChangeItemInfo(const ChangeItemInfo& e) {
-    data->MagicState = LevelState::ShowMagic;
-    auto countdown = std::make_shared<int>(static_cast<int>(e.changeItemPosInfoList->size()));
-    if (*countdown == 0) {
-        data->MagicState = LevelState::Play;
-        SendCommand<Command_RefreshItem>();
+    auto show = std::make_shared<ChangeShow>();
+    show->left = static_cast<int>(e.changeItemPosInfoList->size());
+    show->busy = busy_.Take();
+    if (show->left == 0) {
+        ChangedOne(*show);
         return;
     }
     for (const ItemPosInfo& pos : *e.changeItemPosInfoList) {
         LogTool::Log(*this, pos.ToString());
         auto view = GetItemComponent(pos);
         if (!view) {
-            if (--*countdown == 0) {
-                data->MagicState = LevelState::Play;
-                SendCommand<Command_RefreshItem>();
-            }
+            ChangedOne(*show);
             continue;
         }
         view->IsReadyRecycle = true;
-        Run(CoChangeItem(view, e.changeItemID, countdown), "ChangeItem");
+        Run(CoChangeItem(view, e.changeItemID, show), "ChangeItem");
     }
 }
 
+void LevelCtrlView::ChangedOne(ChangeShow& show) {
+    if (--show.left > 0) return;
+    show.busy.Release();
+    SendCommand<Command_RefreshItem>();
+}
+
 eng::Routine LevelCtrlView::CoChangeItem(std::shared_ptr<ItemCtrlView> view, int changeItemID,
-                                         std::shared_ptr<int> countdown) {
+                                         std::shared_ptr<ChangeShow> show) {
     if (eng::GameObject* object = view->gameObject()) {
         const eng::WeakRef<eng::GameObject> ref(object);
         const glm::vec3 local = object->transform().LocalPosition();
@@ -615,10 +622,7 @@ eng::Routine LevelCtrlView::CoChangeItem(std::shared_ptr<ItemCtrlView> view, int
         co_await eng::WaitSeconds(0.4);
     }
     SwapChangedView(view, changeItemID);
-    if (--*countdown == 0) {
-        data->MagicState = LevelState::Play;
-        SendCommand<Command_RefreshItem>();
-    }
+    ChangedOne(*show);
 }
 
 void LevelCtrlView::SwapChangedView(const std::shared_ptr<ItemCtrlView>& view, int changeItemID) {
@@ -648,10 +652,9 @@ bool LevelCtrlView::IsSorting() const {
 }
 
 eng::Routine LevelCtrlView::CoSortItem() {
-    data->MagicState = LevelState::ShowMagic;
+    SceneBusy::Hold busy = busy_.Take();
     co_await CoCloseRebuildOpen();
     sortRoutine_ = {};
-    data->MagicState = LevelState::Play;
 }
 
 eng::Routine LevelCtrlView::CoCloseRebuildOpen() {

@@ -26,6 +26,7 @@
 #include "game/core/UnregisterHandle.h"
 #include "game/level/LevelTypes.h"
 #include "game/scene/ItemCtrlView.h"
+#include "game/scene/SceneBusy.h"
 #include "game/scene/SceneTypes.h"
 
 class BaseBoxCtrlView;
@@ -124,12 +125,19 @@ private:
     eng::Routine CoShowMagic(ShowMagicResult result);
     eng::Routine CoOpenAllBoxes();
     eng::Routine CoRemoveGroups();
+    // One use of the change prop: the items still to change, and its hold on the busy flag.
+    struct ChangeShow {
+        int left = 0;
+        SceneBusy::Hold busy;
+    };
     eng::Routine CoChangeItem(std::shared_ptr<ItemCtrlView> view, int changeItemID,
-                              std::shared_ptr<int> countdown);
+                              std::shared_ptr<ChangeShow> show);
+    void ChangedOne(ChangeShow& show);
     void SwapChangedView(const std::shared_ptr<ItemCtrlView>& view, int changeItemID);
 
     eng::WeakRef<eng::GameObject> root_;
     eng::RoutineOwner owner_;
     eng::RoutineHandle sortRoutine_;
+    SceneBusy busy_;
     float dragLimitZ_ = 0.0f;  // DragLimitZ of the item held now
 };

@@ -16,8 +16,7 @@ TEST_F(MonkeyTest, ThousandsOfRandomTouchesBreakNoInvariant) {
     Boot(1);
     MonkeyOptions options;
     options.touches = 4000;
-    // TBX_MONKEY_SEED picks another run. Seed 20261225 still stalls: on level 4 the bot lifts an
-    // item but its drag never moves it (docs/console.md, Monkey).
+    // TBX_MONKEY_SEED picks another run (docs/console.md, Monkey).
     const char* seed = std::getenv("TBX_MONKEY_SEED");
     options.seed = seed ? std::strtoull(seed, nullptr, 10) : 20261226;
     Monkey monkey(Loop(), options);

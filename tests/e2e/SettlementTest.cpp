@@ -102,6 +102,9 @@ TEST_F(SettlementTest, ArrowSweepsTheBarAndTheAdButtonShowsItsMultiplier) {
 }
 
 TEST_F(SettlementTest, LeaderboardMovesThePlayerUpByTheLevelsStars) {
+    // The player's row outlives a settlement (it is the list's, not the window's): one left by an
+    // earlier test in this program would pass the wait below before this climb starts.
+    UIRanking_board_Child::selfRankInfo.reset();
     Boot(1);
     ASSERT_TRUE(WinLevel());
     AccountWindow* window = AwaitSettlement();

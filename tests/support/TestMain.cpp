@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string_view>
 
 #include "engine/core/Log.h"
 
@@ -29,8 +30,13 @@ struct TestPaths {
 };
 const TestPaths kTestPaths;
 
+// TBX_TEST_LOG=info brings the game's information lines back, for chasing a failure by hand.
 struct QuietLog : ::testing::Environment {
-    void SetUp() override { eng::Log::SetStderrLevel(eng::LogLevel::Warning); }
+    void SetUp() override {
+        const char* level = std::getenv("TBX_TEST_LOG");
+        const bool verbose = level && std::string_view(level) == "info";
+        eng::Log::SetStderrLevel(verbose ? eng::LogLevel::Info : eng::LogLevel::Warning);
+    }
 };
 const auto* const kQuietLog = ::testing::AddGlobalTestEnvironment(new QuietLog);
 
