@@ -239,6 +239,10 @@ void LevelSystem::CheckOneBoxInfoFromHierarchy(int layer, std::vector<MoveItemAr
 std::vector<MoveItemArg> LevelSystem::CheckSpecialBoxInfo(BoxInfo& box) {
     std::vector<MoveItemArg> list;
     if (levelData->CheckBoxInfoEmptyItem(box.BoxIndex)) return list;
+    // The layers were held back behind an emptied front row. A sort-all since then may have filled
+    // that row again (a prop reward outlives it): moving the layers then would overwrite it.
+    for (int column = 0; column < 3; ++column)
+        if (levelData->GetItemID(ItemPosInfo(box.BoxIndex, column, 0)) != 0) return list;
     ShiftLayersForward(box, list);
     return list;
 }

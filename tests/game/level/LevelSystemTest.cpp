@@ -326,6 +326,17 @@ TEST(LevelSystemSpecial, ADueSpecialTakesTheNextMatchingRowAndKeepsItsLayers) {
               (std::vector<MoveItemArg>{Shift(5, 0, 0, 1), Shift(6, 0, 1, 1), Shift(7, 0, 2, 1)}));
 }
 
+TEST(LevelSystemSpecial, CollectingOverAFilledFrontRowMovesNothing) {
+    // A sort-all refilled the reward drawer's front row before the reward was collected.
+    LevelWorld world(1, 2);
+    world.Board(Rows({{{4, 5, 6}, {1, 2, 0}}, {{5, 6, 7}, {0, 0, 0}}}));
+    const auto before = world.data->ItemIDList;
+    App::Instance().SendCommand<Command_SpecialItem>(world.data->BoxInfoList[0]);
+    ASSERT_EQ(world.events.specials.size(), 1u);
+    EXPECT_TRUE(world.events.specials[0].moveItemList->empty());
+    EXPECT_EQ(world.data->ItemIDList, before) << "items were overwritten";
+}
+
 TEST(LevelSystemSpecial, PropDrawerAppearsWhenItsCountdownRunsOutAndIsStoredOff) {
     LevelWorld world(1, 3);
     world.Board(Rows({{{4, 4, 4}, {1, 1, 1}, {2, 0, 0}}, {{5, 6, 7}, {8, 0, 0}, {0, 0, 0}}}, 3));
