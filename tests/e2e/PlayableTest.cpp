@@ -519,6 +519,25 @@ TEST_P(RewardTest, AdvertisementTriplesTheReward) {
     EXPECT_TRUE(RunUntil([&] { return Level().GetItemID({0, 0, 0, -1}) == 2; }, 4.0f));
 }
 
+TEST_P(RewardTest, PropsWaitForTheRewardShowThatHoldsTheLayersBack) {
+    if (GetParam().prop) GTEST_SKIP() << "a prop reward flies to its button at once, with no show";
+    ShowReward();
+    RewardWindow* window = PressReward();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(Click(window->btnCollect.Get()));
+    ASSERT_TRUE(RunUntil([&] { return View().isSpecialShow; }, 2.0f));
+    // The show outlasts the move's own catch-up; a clear meanwhile would remove items whose
+    // views still stand a layer back.
+    Seconds(1.2f);
+    ASSERT_TRUE(View().isSpecialShow);
+    EXPECT_EQ(Level().MagicState, LevelState::ShowMagic);
+    Progress().ClearCount.SetValue(1);
+    ASSERT_TRUE(Click(MainWindow::Instance()->btnClear.Get()));
+    EXPECT_EQ(Progress().ClearCount.Value(), 1) << "the clear prop acted during the show";
+    ASSERT_TRUE(RunUntil([&] { return !View().isSpecialShow; }, 3.0f));
+    ASSERT_TRUE(RunUntil([&] { return Level().MagicState == LevelState::Play; }, 2.0f));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, RewardTest,
     ::testing::Values(RewardCase{"Gold", false, CurrencyType::Gold},
