@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/GameVersion.h"
+#include "game/core/Send.h"
 #include "game/level/LevelInfoData.h"
 #include "game/util/LanguageMgr.h"
 #include "game/util/SettingsMgr.h"
@@ -66,6 +67,19 @@ void SettingsWindow::InitCtrl() {
     });
 }
 
+void SettingsWindow::InitMsg() {
+    Send::RegisterMsg(SendType::LangChange, {this, &SettingsWindow::OnLangChange});
+}
+
+void SettingsWindow::ClearMsg() {
+    Send::UnregisterMsg(SendType::LangChange, {this, &SettingsWindow::OnLangChange});
+    BaseWindow::ClearMsg();
+}
+
+void SettingsWindow::OnLangChange(const SendArgs&) {
+    Refresh();
+}
+
 void SettingsWindow::OnPreOpen() {
     ShowHowTo(false);
     Refresh();
@@ -99,8 +113,7 @@ void SettingsWindow::NextLanguage() {
     std::size_t next = 0;
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i].first == current) next = (i + 1) % list.size();
-    languages.SwitchLanguage(list[next].first);
-    Refresh();
+    languages.SwitchLanguage(list[next].first);  // Refresh follows on LangChange
 }
 
 void SettingsWindow::ShowHowTo(bool shown) {

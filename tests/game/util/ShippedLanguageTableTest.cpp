@@ -138,7 +138,7 @@ TEST_F(ShippedLanguageTable, EveryTemplateTextFollowsTheLanguageAndHasARow) {
 TEST_F(ShippedLanguageTable, TheTextsTheCodeShowsByKeyHaveRows) {
     const std::vector<std::string> keys = {
         "Please wait, AD not ready", "lv.{0}", "Level {0}", "Version {0}", "On", "Off",
-        "Combo \u00d7{0}", "COLLECT \u00d7{0}", "Great!", "Nice!", "Cool!", "Super!"};
+        "Combo \u00d7{0}", "COLLECT \u00d7{0}", "You", "Great!", "Nice!", "Cool!", "Super!"};
     for (const std::string& key : keys) EXPECT_TRUE(HasRow(key)) << key;
     // The buy-prop window shows the prop table's descriptions by key.
     const std::string props = Read(SourceRoot() / "assets" / "refdata" / "propconfig.txt");
