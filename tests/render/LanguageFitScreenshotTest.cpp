@@ -1,7 +1,7 @@
 // Every window in every language the settings offer, over a level at 540 x 960 and 720 x 960: no
 // shown text needs more room than its rectangle gives, whichever language is the longest for it.
-// The settings, begin, settlement, fail and time-out windows are pictured in German, Russian and
-// simplified Chinese (tbx_lang_<window>_<language>_<w>x<h>.png in the temporary folder).
+// The settings window and its "How to play" card, the begin, settlement, fail and time-out
+// windows are pictured in German, Russian and simplified Chinese (tbx_lang_<window>_<language>_<w>x<h>.png in the temporary folder).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -28,6 +28,7 @@ namespace {
 struct WindowCase {
     const char* name;
     std::function<void()> open;
+    const char* label = nullptr;  // the picture's name when not the window's
 };
 
 void Open(const char* name) { WindowMgr::Instance().OpenWindow(name); }
@@ -35,6 +36,14 @@ void Open(const char* name) { WindowMgr::Instance().OpenWindow(name); }
 std::vector<WindowCase> Windows() {
     return {
         {"SettingsWindow", [] { Open("SettingsWindow"); }},
+        {"SettingsWindow",
+         [] {
+             Open("SettingsWindow");
+             SettingsWindow::Instance()->btnHowTo.Get()->onClick.Invoke();
+         },
+         "HowToPlay"},
+        // The dead-end tip over the level, shown as the main window shows it.
+        {"MainWindow", [] { MainWindow::Instance()->ShowRefreshTip(true); }, "DeadEndTip"},
         {"BeginWindow", [] { Open("BeginWindow"); }},
         {"AccountWindow", [] { Open("AccountWindow"); }},
         {"TreasureWindow", [] { Open("TreasureWindow"); }},
@@ -56,8 +65,8 @@ std::vector<WindowCase> Windows() {
 }
 
 // The windows a person looks at in the three languages.
-const std::set<std::string> kPictured = {"SettingsWindow", "BeginWindow", "AccountWindow",
-                                         "FailWindow", "TimeOutWindow"};
+const std::set<std::string> kPictured = {"SettingsWindow", "HowToPlay", "BeginWindow",
+                                         "AccountWindow", "FailWindow", "TimeOutWindow"};
 const std::vector<std::pair<std::int32_t, const char*>> kPicturedLanguages = {
     {15, "de"}, {30, "ru"}, {40, "zh"}};
 
@@ -128,17 +137,23 @@ TEST_P(LanguageFitScreenshotTest, EveryWindowsTextsFitInEveryOfferedLanguage) {
             std::vector<std::string> overflowing;
             int checked = 0;
             Overflowing(window->gameObject(), w.name, overflowing, checked);
-            Overflowing(MainWindow::Instance()->gameObject(), "MainWindow", overflowing, checked);
+            if (window != MainWindow::Instance())
+                Overflowing(MainWindow::Instance()->gameObject(), "MainWindow", overflowing, checked);
             EXPECT_GT(checked, 3) << w.name;
             for (const std::string& o : overflowing) ADD_FAILURE() << name << ": " << o;
         }
-        if (kPictured.count(w.name)) {
+        const std::string label = w.label ? w.label : w.name;
+        if (kPictured.count(label)) {
             for (const auto& [code, tag] : kPicturedLanguages) {
                 languages.SwitchLanguage(code);
-                Keep(Picture(), std::string("lang_") + w.name + "_" + tag + "_" + Size());
+                Keep(Picture(), "lang_" + label + "_" + tag + "_" + Size());
             }
         }
         languages.SwitchLanguage(LanguageMgr::kEnglish);
+        if (std::string(w.name) == "MainWindow") {
+            MainWindow::Instance()->ShowRefreshTip(false);
+            continue;
+        }
         WindowMgr::Instance().CloseWindow(w.name);
         RunUntil([&] { return !WindowMgr::Instance().IsOpen(w.name); }, 3.0f);
         Seconds(0.5f);
