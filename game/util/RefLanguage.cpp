@@ -28,10 +28,12 @@ void RefLanguage::LoadByLine(const CellMap& cells, int lineNumber) {
 
 const std::vector<RefLanguage::Column>& RefLanguage::Columns() {
     static const std::vector<Column> columns = {
-        {40, "CN", &RefLanguage::CN}, {15, "DE", &RefLanguage::DE}, {34, "ES", &RefLanguage::ES},
-        {14, "FR", &RefLanguage::FR}, {20, "ID", &RefLanguage::ID}, {21, "IT", &RefLanguage::IT},
-        {22, "JA", &RefLanguage::JA}, {23, "KO", &RefLanguage::KO}, {28, "PT", &RefLanguage::PT},
-        {30, "RU", &RefLanguage::RU}, {36, "TH", &RefLanguage::TH}, {37, "TR", &RefLanguage::TR},
+        {40, "CN", &RefLanguage::CN}, {15, "DE", &RefLanguage::DE},
+        {34, "ES", &RefLanguage::ES}, {14, "FR", &RefLanguage::FR},
+        {20, "ID", &RefLanguage::ID}, {21, "IT", &RefLanguage::IT},
+        {22, "JA", &RefLanguage::JA}, {23, "KO", &RefLanguage::KO},
+        {28, "PT", &RefLanguage::PT}, {30, "RU", &RefLanguage::RU},
+        {36, "TH", &RefLanguage::TH}, {37, "TR", &RefLanguage::TR},
         {39, "VI", &RefLanguage::VI}, {41, "ZH_TW", &RefLanguage::ZH_TW},
     };
     return columns;

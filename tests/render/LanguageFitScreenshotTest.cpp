@@ -1,7 +1,8 @@
 // Every window in every language the settings offer, over a level at 540 x 960 and 720 x 960: no
 // shown text needs more room than its rectangle gives, whichever language is the longest for it.
 // The settings window and its "How to play" card, the begin, settlement, fail and time-out
-// windows are pictured in German, Russian and simplified Chinese (tbx_lang_<window>_<language>_<w>x<h>.png in the temporary folder).
+// windows are pictured in German, Russian and simplified Chinese
+// (tbx_lang_<window>_<language>_<w>x<h>.png in the temporary folder).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -31,7 +32,9 @@ struct WindowCase {
     const char* label = nullptr;  // the picture's name when not the window's
 };
 
-void Open(const char* name) { WindowMgr::Instance().OpenWindow(name); }
+void Open(const char* name) {
+    WindowMgr::Instance().OpenWindow(name);
+}
 
 std::vector<WindowCase> Windows() {
     return {
@@ -58,15 +61,14 @@ std::vector<WindowCase> Windows() {
         {"SkinWindow", [] { Open("SkinWindow"); }},
         {"RateWindow", [] { RateWindow::Instance()->OpenThis(); }},
         {"RateStarWindow", [] { Open("RateStarWindow"); }},
-        {"VeskMsgTipWindow",
-         [] { VeskMsgTipWindow::Instance()->ShowTip(ADMgr::AdNotReadyTip); }},
+        {"VeskMsgTipWindow", [] { VeskMsgTipWindow::Instance()->ShowTip(ADMgr::AdNotReadyTip); }},
         {"AdvertisementWindow", [] { ADMgr::Instance().ShowRewardAD("UnLockDrawer", [] {}); }},
     };
 }
 
 // The windows a person looks at in the three languages.
-const std::set<std::string> kPictured = {"SettingsWindow", "HowToPlay", "BeginWindow",
-                                         "AccountWindow", "FailWindow", "TimeOutWindow"};
+const std::set<std::string> kPictured = {"SettingsWindow", "HowToPlay",  "BeginWindow",
+                                         "AccountWindow",  "FailWindow", "TimeOutWindow"};
 const std::vector<std::pair<std::int32_t, const char*>> kPicturedLanguages = {
     {15, "de"}, {30, "ru"}, {40, "zh"}};
 
@@ -138,7 +140,8 @@ TEST_P(LanguageFitScreenshotTest, EveryWindowsTextsFitInEveryOfferedLanguage) {
             int checked = 0;
             Overflowing(window->gameObject(), w.name, overflowing, checked);
             if (window != MainWindow::Instance())
-                Overflowing(MainWindow::Instance()->gameObject(), "MainWindow", overflowing, checked);
+                Overflowing(MainWindow::Instance()->gameObject(), "MainWindow", overflowing,
+                            checked);
             EXPECT_GT(checked, 3) << w.name;
             for (const std::string& o : overflowing) ADD_FAILURE() << name << ": " << o;
         }

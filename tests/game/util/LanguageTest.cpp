@@ -129,11 +129,11 @@ TEST_F(LanguageMgrTest, OffersTheLanguagesWithTextsThatTheFontsCanDraw) {
 TEST_F(LanguageMgrTest, LoadTableRefusesRowsThatCannotBeShownAndNamesTheirPlace) {
     const std::string header = "Key\tCN\tDE\tES\tFR\tID\tIT\tJA\tKO\tPT\tRU\tTH\tTR\tVI\tZH_TW";
     const std::string table = "texts\n" + header + "\n" +
-                              "Play\t开始\tSpielen\n"                     // line 3
-                              "Level {0}\t第{0}关\tStufe\n"               // line 4: DE lost {0}
-                              "Gold {0}\t金币 {1}\tGold {0}\n"            // line 5: CN has {1}
+                              "Play\t开始\tSpielen\n"                   // line 3
+                              "Level {0}\t第{0}关\tStufe\n"             // line 4: DE lost {0}
+                              "Gold {0}\t金币 {1}\tGold {0}\n"          // line 5: CN has {1}
                               "Broken\t\xff\xfe\tKaputt\n"              // line 6: not UTF-8
-                              "no tab on this line\n"                     // line 7: not a row
+                              "no tab on this line\n"                   // line 7: not a row
                               "Two\\nlines\t两\\n行\tZwei\\nZeilen\n";  // line 8
     RefTextSource::Set([&](std::string_view path) -> std::optional<std::string> {
         if (path == "refdata/language") return table;
@@ -142,10 +142,12 @@ TEST_F(LanguageMgrTest, LoadTableRefusesRowsThatCannotBeShownAndNamesTheirPlace)
     eng::LogCapture log;
     LanguageMgr::LoadTable();
     RefTextSource::Reset();
-    EXPECT_TRUE(log.Contains(
-        "language line 4 (row Level {0}) column DE: placeholders none, the key has {0}; the row is refused"));
-    EXPECT_TRUE(log.Contains(
-        "language line 5 (row Gold {0}) column CN: placeholders {1}, the key has {0}; the row is refused"));
+    EXPECT_TRUE(
+        log.Contains("language line 4 (row Level {0}) column DE: placeholders none, the key has "
+                     "{0}; the row is refused"));
+    EXPECT_TRUE(
+        log.Contains("language line 5 (row Gold {0}) column CN: placeholders {1}, the key has {0}; "
+                     "the row is refused"));
     EXPECT_TRUE(log.Contains("language line 6 (row Broken) column CN: the text is not UTF-8"));
     EXPECT_TRUE(log.Contains("这是一个空行,表:language , 行:7"));
     EXPECT_EQ(RefLanguage::cacheMap.Count(), 2u);

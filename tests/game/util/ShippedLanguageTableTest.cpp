@@ -84,8 +84,9 @@ class ShippedLanguageTable : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         const fs::path assets = SourceRoot() / "assets";
-        RefTextSource::Set(
-            [assets](std::string_view path) { return RefTextSource::LoadFromFolder(assets, path); });
+        RefTextSource::Set([assets](std::string_view path) {
+            return RefTextSource::LoadFromFolder(assets, path);
+        });
         eng::LogCapture log;
         LanguageMgr::LoadTable();
         RefTextSource::Reset();
@@ -106,8 +107,8 @@ TEST_F(ShippedLanguageTable, LoadsWithoutAMessageAndEveryRowHasEveryLanguageButT
         for (const RefLanguage::Column& column : RefLanguage::Columns()) {
             const bool filled = !((*row).*column.cell).empty();
             // No face the game ships draws Thai: its column stays empty and it is not offered.
-            EXPECT_EQ(filled, column.name != "TH") << "line " << row->line << " (" << key
-                                                   << ") column " << column.name;
+            EXPECT_EQ(filled, column.name != "TH")
+                << "line " << row->line << " (" << key << ") column " << column.name;
         }
 }
 
@@ -136,9 +137,19 @@ TEST_F(ShippedLanguageTable, EveryTemplateTextFollowsTheLanguageAndHasARow) {
 }
 
 TEST_F(ShippedLanguageTable, TheTextsTheCodeShowsByKeyHaveRows) {
-    const std::vector<std::string> keys = {
-        "Please wait, AD not ready", "lv.{0}", "Level {0}", "Version {0}", "On", "Off",
-        "Combo \u00d7{0}", "COLLECT \u00d7{0}", "You", "Great!", "Nice!", "Cool!", "Super!"};
+    const std::vector<std::string> keys = {"Please wait, AD not ready",
+                                           "lv.{0}",
+                                           "Level {0}",
+                                           "Version {0}",
+                                           "On",
+                                           "Off",
+                                           "Combo \u00d7{0}",
+                                           "COLLECT \u00d7{0}",
+                                           "You",
+                                           "Great!",
+                                           "Nice!",
+                                           "Cool!",
+                                           "Super!"};
     for (const std::string& key : keys) EXPECT_TRUE(HasRow(key)) << key;
     // The buy-prop window shows the prop table's descriptions by key.
     const std::string props = Read(SourceRoot() / "assets" / "refdata" / "propconfig.txt");
