@@ -103,13 +103,19 @@ TEST_F(SettingsTest, TheLanguageChangesTheShownTextsAndPersistsAcrossARestart) {
     ASSERT_EQ(LanguageMgr::Instance().CurLang(), LanguageMgr::kEnglish);
     EXPECT_EQ(title()->GetText(), "Settings");
     EXPECT_EQ(level()->GetText(), "lv.1");
+    // One round through every language comes back to English; Thai (no texts, no font) is not
+    // among them.
     std::vector<std::int32_t> seen;
-    for (int taps = 0; taps < 20 && LanguageMgr::Instance().CurLang() != 30; ++taps) {
+    do {
+        TapControl(Window().btnLanguage);
+        seen.push_back(LanguageMgr::Instance().CurLang());
+    } while (seen.back() != LanguageMgr::kEnglish && seen.size() < 20);
+    EXPECT_EQ(seen, (std::vector<std::int32_t>{40, 41, 15, 34, 14, 20, 21, 22, 23, 28, 30, 37, 39, 10}));
+    while (LanguageMgr::Instance().CurLang() != 30 && seen.size() < 40) {
         TapControl(Window().btnLanguage);
         seen.push_back(LanguageMgr::Instance().CurLang());
     }
-    ASSERT_EQ(LanguageMgr::Instance().CurLang(), 30) << "Russian is never offered";
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), 36), 0) << "Thai has no texts and no font";
+    ASSERT_EQ(LanguageMgr::Instance().CurLang(), 30);
     EXPECT_EQ(title()->GetText(), "Настройки");
     EXPECT_EQ(Window().lbMusic.Get()->GetText(), "Вкл");
     EXPECT_EQ(Window().lbLanguage.Get()->GetText(), "русский");
