@@ -48,7 +48,8 @@ list(APPEND TBX_ASSET_OUTPUTS ${tbx_ui_page})
 
 # Fonts: the face name in the build's assets, and where the Debian package puts it. The fallback
 # is subset (tools/fonts/subset_fallback.py) to what the tables, templates and the game's own
-# strings can show: some 75 KB instead of the 5 MB collection.
+# strings can show (the language table's Chinese, Japanese, Korean and Cyrillic included): some
+# 180 KB instead of the 5 MB collection.
 set(tbx_fonts
   "Font/Quicksand-Bold.ttf|/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"
   "Font/Quicksand-Medium.ttf|/usr/share/fonts/truetype/quicksand/Quicksand-Medium.ttf")

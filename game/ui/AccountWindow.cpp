@@ -209,8 +209,9 @@ void AccountWindow::MoveArrow(float dt) {
         arrow->SetAnchoredPosition(at);
     }
     const int multiplier = GetRewardValue();
-    lb_adValue.Do(
-        [multiplier](eng::Text& t) { t.SetText("COLLECT \u00d7" + std::to_string(multiplier)); });
+    lb_adValue.Do([multiplier](eng::Text& t) {
+        Util::SetTextFormat(&t, "COLLECT \u00d7{0}", {std::to_string(multiplier)});
+    });
     const int gold = multiplier * LevelGold();
     lb_AdStar.Do([gold](eng::Text& t) { t.SetText(std::to_string(gold)); });
 }

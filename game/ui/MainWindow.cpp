@@ -28,6 +28,7 @@
 #include "game/util/LocalAssetMgr.h"
 #include "game/util/ObjectPool.h"
 #include "game/util/SoundMgr.h"
+#include "game/util/Util.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ void MainWindow::OnPreOpen() {
 void MainWindow::RefreshLevel() {
     if (!levelDesignData) return;
     lb_level.Do([&](eng::Text& t) {
-        t.SetText("lv." + std::to_string(levelDesignData->CurrentLevel.Value()));
+        Util::SetTextFormat(&t, "lv.{0}", {std::to_string(levelDesignData->CurrentLevel.Value())});
     });
     RefreshComboInfo();
     RefreshTime();
@@ -222,10 +223,12 @@ void MainWindow::RefreshComboInfo() {
     if (!levelInfo) return;
     const int combo = levelInfo->ComboCount.Value();
     if (combo <= 0) {
-        lb_commob.Do([](eng::Text& t) { t.SetText(""); });
+        lb_commob.Do([](eng::Text& t) { Util::SetText(&t, ""); });
         return;
     }
-    lb_commob.Do([combo](eng::Text& t) { t.SetText("Combo \u00d7" + std::to_string(combo)); });
+    lb_commob.Do([combo](eng::Text& t) {
+        Util::SetTextFormat(&t, "Combo \u00d7{0}", {std::to_string(combo)});
+    });
     if (comboPulse_) CoDelegator::Stop(comboPulse_);
     comboPulse_ = CoDelegator::Start(CoComboPulse(), "ComboPulse", routines_.Lifetime());
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/GameVersion.h"
+#include "game/core/Send.h"
 #include "game/level/LevelInfoData.h"
 #include "game/util/LanguageMgr.h"
 #include "game/util/SettingsMgr.h"
@@ -66,6 +67,19 @@ void SettingsWindow::InitCtrl() {
     });
 }
 
+void SettingsWindow::InitMsg() {
+    Send::RegisterMsg(SendType::LangChange, {this, &SettingsWindow::OnLangChange});
+}
+
+void SettingsWindow::ClearMsg() {
+    Send::UnregisterMsg(SendType::LangChange, {this, &SettingsWindow::OnLangChange});
+    BaseWindow::ClearMsg();
+}
+
+void SettingsWindow::OnLangChange(const SendArgs&) {
+    Refresh();
+}
+
 void SettingsWindow::OnPreOpen() {
     ShowHowTo(false);
     Refresh();
@@ -82,20 +96,24 @@ void SettingsWindow::Refresh() {
     ShowSwitch(btnSound, lbSound, settings.OpenSound());
     ShowSwitch(btnVibration, lbVibration, settings.OpenVirate());
     const LanguageMgr& languages = LanguageMgr::Instance();
-    const std::string name(languages.DisplayName(languages.CurLang()));
-    // A language's own name is the same in every language: no key to look up.
-    lbLanguage.Do([&name](eng::Text& t) { t.SetText(name.empty() ? "English" : name); });
+    // A stored language the game no longer offers reads the English texts: it shows as English.
+    const std::int32_t shown =
+        languages.IsOffered(languages.CurLang()) ? languages.CurLang() : LanguageMgr::kEnglish;
+    const std::string name(languages.DisplayName(shown));
+    // A language's own name is the same in every language: it has no row, so it shows as it is.
+    lbLanguage.Do([&name](eng::Text& t) { Util::SetText(&t, name); });
 }
 
 void SettingsWindow::NextLanguage() {
     LanguageMgr& languages = LanguageMgr::Instance();
-    const auto& list = languages.languageDic;
+    const auto& list = languages.OfferedLanguages();
     if (list.empty()) return;
+    std::int32_t current = languages.CurLang();
+    if (!languages.IsOffered(current)) current = LanguageMgr::kEnglish;
     std::size_t next = 0;
     for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].first == languages.CurLang()) next = (i + 1) % list.size();
-    languages.SwitchLanguage(list[next].first);
-    Refresh();
+        if (list[i].first == current) next = (i + 1) % list.size();
+    languages.SwitchLanguage(list[next].first);  // Refresh follows on LangChange
 }
 
 void SettingsWindow::ShowHowTo(bool shown) {

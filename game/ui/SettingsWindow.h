@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/BroadcastCallBack.h"
 #include "game/ui/BaseWindowWrapper.h"
 #include "game/ui/LevelPauseHold.h"
 
@@ -33,8 +34,12 @@ protected:
     void InitCtrl() override;
     void OnPreOpen() override;
     void OnPreClose() override;
+    // The language's own name follows a change of language made anywhere.
+    void InitMsg() override;
+    void ClearMsg() override;
 
 private:
+    void OnLangChange(const SendArgs& args);
     void NextLanguage();
     void ShowHowTo(bool shown);
 

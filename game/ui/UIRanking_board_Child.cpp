@@ -21,7 +21,9 @@ void UIRanking_board_Child::Bind() {
 }
 
 void UIRanking_board_Child::SetTexts(const std::string& name, int rank) {
-    if (eng::Text* t = lb_name.Get()) t->SetText(name);
+    // Only the player's own row ("You") has a row in the language table; the names show as they
+    // are.
+    if (eng::Text* t = lb_name.Get()) Util::SetText(t, name);
     if (eng::Text* t = lb_rankID.Get()) t->SetText(std::to_string(rank));
 }
 

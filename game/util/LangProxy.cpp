@@ -3,6 +3,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "game/core/Send.h"
+#include "game/util/RefLanguage.h"
 #include "game/util/Util.h"
 
 void LangProxy::Awake() {
@@ -10,7 +11,9 @@ void LangProxy::Awake() {
     txt = text;
     if (!text) return;
     if (!isDynamic) {
-        langKey = key.empty() ? text->GetText() : key;
+        // A table cell holds a line break as backslash + "n": a template text with line breaks
+        // is looked up in that form.
+        langKey = key.empty() ? RefLanguage::AsCell(text->GetText()) : key;
         Refresh();
     }
     Send::RegisterMsg(SendType::LangChange, BroadcastCallBack(this, &LangProxy::OnLangChange));
@@ -24,6 +27,9 @@ void LangProxy::OnDestroy() {
 }
 
 void LangProxy::OnLangChange(const SendArgs&) {
+    // Code that wrote the control directly (a number, a name) owns its text now: showing the key
+    // again would put back what the template said.
+    if (eng::Text* text = txt.Get(); text && text->GetText() != shownText) return;
     Refresh();
 }
 

@@ -17,9 +17,12 @@ public:
     std::string langKey;                 // the key in use
     std::vector<std::string> langValue;  // format arguments; empty for plain text
     bool isDynamic = false;              // true once code has set the text
+    std::string shownText;               // what Util last put on the control
     eng::WeakRef<eng::Text> txt;
 
-    // Shows langKey (formatted with langValue, when it holds arguments) on the control.
+    // Shows langKey (formatted with langValue, when it holds arguments) on the control. On a
+    // language change only while the control still shows what Util put there: a text set
+    // directly on the control is left alone.
     void Refresh();
 
 protected:

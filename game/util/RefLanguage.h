@@ -13,8 +13,14 @@
 #include "game/tables/RefBase.h"
 #include "game/tables/RefCacheMap.h"
 
-// Table "language", key column Key. No table load names it, so the cache stays empty unless a
-// tool or test fills it.
+// A cell of a language row the game cannot show as written: its column and why.
+struct RefLanguageIssue {
+    std::string column;
+    std::string message;
+};
+
+// Table "language", key column Key: loaded at start by LanguageMgr::LoadTable (assets/refdata/
+// language.txt), which refuses the rows that Problems finds fault with.
 class RefLanguage : public RefBase {
 public:
     static constexpr std::string_view kTypeName = "RefLanguage";
@@ -30,8 +36,27 @@ public:
     // The column read for a language code: Key for English and for codes without a column.
     const std::string& TextFor(std::int32_t language) const;
 
+    // The language columns besides Key, in table order: the language code and the column name.
+    struct Column {
+        std::int32_t code;
+        std::string_view name;
+        std::string RefLanguage::*cell;
+    };
+    static const std::vector<Column>& Columns();
+
+    // What keeps the row from being shown as written, column by column: a cell that is not UTF-8,
+    // or whose placeholders ("{0}", "{1}", ...) are not the key's (a translation must fill every
+    // argument the code passes and no other). Empty when the row is good.
+    static std::vector<RefLanguageIssue> Problems(const RefLanguage& row);
+
+    // Every backslash + "n" of `text` turned into a line feed.
+    static std::string WithLineBreaks(std::string_view text);
+    // The other way round: the form a text with line breaks takes in a table cell.
+    static std::string AsCell(std::string_view text);
+
     // The text of `key` in the current language, with every backslash + "n" turned into a line
-    // feed; "" for an empty key; the key itself when no row has it or its cell is empty.
+    // feed; "" for an empty key; the key itself (its backslash + "n" pairs broken too, as the
+    // English text is) when no row has it or its cell is empty.
     static std::string GetValue(std::string_view key);
     // GetValue(key) with "{0}", "{1}", ... replaced by the arguments; unformatted without any.
     static std::string GetValueParam(std::string_view key, const std::vector<std::string>& args);

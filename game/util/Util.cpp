@@ -34,7 +34,8 @@ void Util::SetText(eng::Text* text, std::string_view key) {
     // A plain text replaces earlier format arguments, or a language change would bring them back.
     proxy.langValue.clear();
     proxy.isDynamic = true;
-    text->SetText(RefLanguage::GetValue(owned));
+    proxy.shownText = RefLanguage::GetValue(owned);
+    text->SetText(proxy.shownText);
 }
 
 void Util::SetTextFormat(eng::Text* text, std::string_view key, std::vector<std::string> args) {
@@ -44,7 +45,8 @@ void Util::SetTextFormat(eng::Text* text, std::string_view key, std::vector<std:
     proxy.txt = text;
     proxy.langKey = owned;
     proxy.isDynamic = true;
-    text->SetText(RefLanguage::GetValueParam(owned, args));
+    proxy.shownText = RefLanguage::GetValueParam(owned, args);
+    text->SetText(proxy.shownText);
     proxy.langValue = std::move(args);
 }
 

@@ -10,6 +10,7 @@
 #include "game/ui/MainWindow.h"
 #include "game/ui/SettingsWindow.h"
 #include "game/util/LanguageMgr.h"
+#include "game/util/RefLanguage.h"
 #include "game/util/SettingsMgr.h"
 #include "game/util/SoundMgr.h"
 
@@ -65,7 +66,8 @@ TEST_F(SettingsTest, EveryChoicePersistsAcrossARestart) {
     for (auto* control : {&Window().btnMusic, &Window().btnSound, &Window().btnVibration,
                           &Window().btnLanguage})
         TapControl(*control);
-    EXPECT_EQ(Window().lbMusic.Get()->GetText(), "Off");
+    // The language moved on too, so the switch reads "Off" in the new one.
+    EXPECT_EQ(Window().lbMusic.Get()->GetText(), RefLanguage::GetValue("Off"));
     EXPECT_EQ(eng::AudioSystem::Main().Mixer().VoiceCount(SoundMgr::Instance().MusicPlayer()->Group()), 0u)
         << "the music is still mixed";
     const std::int32_t chosen = LanguageMgr::Instance().CurLang();
@@ -83,6 +85,50 @@ TEST_F(SettingsTest, EveryChoicePersistsAcrossARestart) {
     EXPECT_EQ(eng::Store::Main().GetInt("OpenVirate", 1), 0);
     EXPECT_EQ(eng::Store::Main().GetInt("CurLanguage", 0), chosen);
     EXPECT_FALSE(SoundMgr::Instance().MusicPlayer()->IsPlaying());
+}
+
+// The language button steps through the languages the table has; every text on screen follows
+// at once (the window's own words, a switch set by code, the level number behind it), and the
+// choice is still shown after a restart.
+TEST_F(SettingsTest, TheLanguageChangesTheShownTextsAndPersistsAcrossARestart) {
+    StartPlaying();
+    SettingsWindow::OnBack();
+    Seconds(0.4f);
+    ASSERT_TRUE(IsOpen());
+    const auto title = [] {
+        return SettingsWindow::Instance()->gameObject().Find("Root/BG/Title/Text")->GetComponent<eng::Text>();
+    };
+    const auto level = [] { return MainWindow::Instance()->lb_level.Get(); };
+    ASSERT_TRUE(title() && level());
+    ASSERT_EQ(LanguageMgr::Instance().CurLang(), LanguageMgr::kEnglish);
+    EXPECT_EQ(title()->GetText(), "Settings");
+    EXPECT_EQ(level()->GetText(), "lv.1");
+    // One round through every language comes back to English; Thai (no texts, no font) is not
+    // among them.
+    std::vector<std::int32_t> seen;
+    do {
+        TapControl(Window().btnLanguage);
+        seen.push_back(LanguageMgr::Instance().CurLang());
+    } while (seen.back() != LanguageMgr::kEnglish && seen.size() < 20);
+    EXPECT_EQ(seen, (std::vector<std::int32_t>{40, 41, 15, 34, 14, 20, 21, 22, 23, 28, 30, 37, 39, 10}));
+    while (LanguageMgr::Instance().CurLang() != 30 && seen.size() < 40) {
+        TapControl(Window().btnLanguage);
+        seen.push_back(LanguageMgr::Instance().CurLang());
+    }
+    ASSERT_EQ(LanguageMgr::Instance().CurLang(), 30);
+    EXPECT_EQ(title()->GetText(), "Настройки");
+    EXPECT_EQ(Window().lbMusic.Get()->GetText(), "Вкл");
+    EXPECT_EQ(Window().lbLanguage.Get()->GetText(), "русский");
+    EXPECT_EQ(level()->GetText(), "Ур.1");
+
+    Restart();
+    ASSERT_TRUE(RunUntil([&] { return Playable(); }, 12.0f));
+    EXPECT_EQ(level()->GetText(), "Ур.1");
+    SettingsWindow::OnBack();
+    Seconds(0.4f);
+    ASSERT_TRUE(IsOpen());
+    EXPECT_EQ(title()->GetText(), "Настройки");
+    EXPECT_EQ(Window().lbLanguage.Get()->GetText(), "русский");
 }
 
 TEST_F(SettingsTest, BackKeyOpensAndClosesItAndFirstClosesTheHowToPlayCard) {

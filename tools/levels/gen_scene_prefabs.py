@@ -636,7 +636,8 @@ def ui_templates():
                                           "font": "Font/Quicksand-Bold", "color": "#ffd23f",
                                           "alignment": "MiddleCenter", "horizontalOverflow": "Overflow",
                                           "outlineColor": "#5a2d0c", "outlineWidth": 4,
-                                          "shadowColor": "#00000070", "shadowOffset": [0, -6]}]}
+                                          "shadowColor": "#00000070", "shadowOffset": [0, -6]},
+                                         {"type": "LangProxy"}]}
                          for i, w in enumerate(words)]}
     prop = {"name": "PropUI", "layer": "UI", "rect_transform": {"sizeDelta": [110, 110]},
             "components": [{"type": "Image", "sprite": "Atlas/UI/icon_hammer", "raycastTarget": False}]}

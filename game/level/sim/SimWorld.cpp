@@ -10,6 +10,7 @@
 #include "game/level/TambleroxArchitecture.h"
 #include "game/tables/RefDataMgr.h"
 #include "game/tables/RefLevelConfig.h"
+#include "game/util/LanguageMgr.h"
 
 namespace {
 
@@ -64,6 +65,8 @@ std::string SimWorld::LoadTables(const std::filesystem::path& assets) {
     if (!loaded) {
         if (!assets.empty()) eng::Paths::SetAssetRoot(assets);
         RefDataMgr::Instance().InitBasic();
+        // The texts too, so `check` names a refused language row beside the other tables' faults.
+        LanguageMgr::LoadTable();
         for (const auto& [level, row] : RefLevelConfig::cacheMap) LoadedBoxCounts()[level] = row->BoxCount;
         loaded = true;
     }

@@ -32,6 +32,7 @@
 #include "game/ui/UIRootTwoD.h"
 #include "game/ui/WindowComponents.h"
 #include "game/ui/WindowMgr.h"
+#include "game/util/LangProxy.h"
 #include "game/util/LocalAssetMgr.h"
 
 namespace window_test {
@@ -130,6 +131,7 @@ protected:
         eng::RegisterInputComponents();
         eng::RegisterUIComponents();
         RegisterWindowComponents();
+        RegisterUtilComponents();  // the UI kit's texts carry LangProxy
         RegisterTestWindows();
         eng::Scene::SetActive(&scene);
         LocalAssetMgr::Instance().UseDatabase(assets);

@@ -128,6 +128,36 @@ TEST_F(UtilControlsTest, TemplateProxyTakesItsKeyOrTheShownTextAndStopsListening
     LanguageMgr::Instance().SwitchLanguage(40);  // nobody left to call
 }
 
+// A table cell cannot hold a line break: a template text with one is looked up in its
+// backslash + "n" form. A text code writes straight onto the control (a count, a name) is its
+// own: a language change does not put the template's words back.
+TEST_F(UtilControlsTest, TemplateProxyKeysLineBreaksAsTheTableDoesAndLeavesDirectTextsAlone) {
+    AddRow("Two\\nlines", "Zwei\\nZeilen", "两\\n行");
+    eng::ComponentRegistry registry;
+    eng::RegisterUIComponents(registry);
+    RegisterUtilComponents(registry);
+    std::vector<std::string> errors;
+    const auto tmpl = eng::Template::FromText(R"({"name": "Win", "children": [
+        {"name": "twoLines", "components": [{"type": "Text", "text": "Two\nlines"},
+                                            {"type": "LangProxy"}]},
+        {"name": "count", "components": [{"type": "Text", "text": "Play"},
+                                         {"type": "LangProxy"}]}]})",
+                                              "Test/Win", errors, database, registry);
+    ASSERT_TRUE(tmpl) << (errors.empty() ? "" : errors.front());
+    eng::GameObject& win = tmpl->Instantiate(scene);
+    eng::Text* twoLines = Util::GetChildControl<eng::Text>(&win, "twoLines");
+    eng::Text* count = Util::GetChildControl<eng::Text>(&win, "count");
+    ASSERT_TRUE(twoLines && count);
+    EXPECT_EQ(twoLines->GetText(), "Zwei\nZeilen");
+    count->SetText("250");
+    LanguageMgr::Instance().SwitchLanguage(40);
+    EXPECT_EQ(twoLines->GetText(), "两\n行");
+    EXPECT_EQ(count->GetText(), "250");
+    Util::SetText(count, "Play");  // keyed again: it follows the language once more
+    LanguageMgr::Instance().SwitchLanguage(15);
+    EXPECT_EQ(count->GetText(), "Spielen");
+}
+
 TEST_F(UtilControlsTest, SetSpritePutsTheAtlasSpriteOrLogsAndClears) {
     auto sprite = std::make_shared<eng::Sprite>();
     sprite->name = "icon_hammer";
