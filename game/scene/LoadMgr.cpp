@@ -24,11 +24,13 @@
 #include "game/scene/FloorCtrlView.h"
 #include "game/scene/JarItem.h"
 #include "game/scene/LevelCtrlView.h"
+#include "game/tables/RefItemPrefabConfig.h"
 #include "game/tables/RefLevelConfig.h"
 #include "game/tables/RefLevelPrefabConfig.h"
 #include "game/ui/BeginWindow.h"
 #include "game/ui/MainWindow.h"
 #include "game/ui/WindowMgr.h"
+#include "game/util/LocalAssetMgr.h"
 #include "game/util/ObjectPool.h"
 #include "game/util/SoundMgr.h"
 
@@ -115,6 +117,41 @@ void LoadMgr::InitLevelComponent() {
     const auto prefab = RefLevelPrefabConfig::GetRef(levelComponent_->ID);
     if (floorCtrlView_ && prefab) floorCtrlView_->RefreshFloorView(prefab->FloorNum);
     levelComponent_->LoadData();
+    if (prepareHandle_) CoDelegator::Stop(prepareHandle_);
+    prepareHandle_ =
+        CoDelegator::Start(PrepareNextChange(), "PrepareNextLevelChange", owner_.Lifetime());
+}
+
+eng::Routine LoadMgr::PrepareNextChange() {
+    // Not in the frame of the change itself, which is the one this work is taken out of.
+    co_await eng::NextFrame{};
+    const int shown = GetModel<LevelDesignData>().CurrentLevel.Value();
+    ObjectPool& pool = ObjectPool::Instance();
+    for (const int level : {shown + 1, shown}) {
+        const auto row = RefLevelConfig::cacheMap.Find(LevelDesignData::WrapLevel(level));
+        const auto prefab = row ? RefLevelPrefabConfig::cacheMap.Find(row->BoxID) : nullptr;
+        if (!prefab) continue;
+        if (!pool.GODic.contains(prefab->Name)) {
+            if (!pool.Preload(prefab->PrefabPath, prefab->Name)) continue;
+            co_await eng::NextFrame{};
+        }
+        pool.Prewarm(prefab->PrefabPath, prefab->Name);
+        co_await eng::NextFrame{};
+    }
+    // From level 2 on a change opens the begin window; it is made once and kept, so made here
+    // before the first change that opens it, its template read a frame earlier.
+    // (Both are cache look-ups once it exists.)
+    const std::string begin = WindowNameOf<BeginWindow>();
+    LocalAssetMgr::Instance().Load_UI(begin);
+    co_await eng::NextFrame{};
+    WindowMgr::Instance().GetWindow(begin);
+    co_await eng::NextFrame{};
+    for (const auto& [id, item] : RefItemPrefabConfig::cacheMap) {
+        if (!item || pool.GODic.contains(item->Name)) continue;
+        pool.Preload(item->PrefabPath, item->Name);
+        co_await eng::NextFrame{};
+    }
+    prepareHandle_ = {};
 }
 
 void LoadMgr::DestroyCleared() {
@@ -285,6 +322,8 @@ void LoadMgr::ResetForTests() {
     rainHandle_ = {};
     if (clearedHandle_) CoDelegator::Stop(clearedHandle_);
     clearedHandle_ = {};
+    if (prepareHandle_) CoDelegator::Stop(prepareHandle_);
+    prepareHandle_ = {};
     cleared_.clear();
     levelComponent_.reset();
     floorCtrlView_.reset();

@@ -88,6 +88,11 @@ private:
     void SetTimeLabel(int seconds);
     // Destroys the hidden level views and their scene objects.
     void DestroyCleared();
+    // In the frames after a level is shown, one step a frame: reads the templates the next level
+    // change may need (the next level's cabinet and the shown one's for a restart, every item
+    // kind) and files an idle copy of each cabinet in the pool, so that the change itself only
+    // takes a copy and fills it.
+    eng::Routine PrepareNextChange();
 
     eng::WeakRef<eng::GameObject> holder_;
     std::unique_ptr<LevelCtrlView> levelComponent_;
@@ -101,4 +106,5 @@ private:
     // until a moment after the change (see kClearedViewLifetime).
     std::vector<std::unique_ptr<LevelCtrlView>> cleared_;
     eng::RoutineHandle clearedHandle_;
+    eng::RoutineHandle prepareHandle_;
 };
