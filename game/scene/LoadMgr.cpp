@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include "engine/core/Log.h"
 #include "engine/physics/RigidBody.h"
@@ -42,6 +43,8 @@ constexpr int kSecondsPerRainStar = 10;
 // next level would add to that frame's cost; keeping it for the whole next level would leave a
 // hidden cabinet of some thousand objects for every frame to walk past.
 constexpr double kClearedViewLifetime = 1.0;
+// Items (with their vanish effects) made ahead in one frame while a level plays.
+constexpr std::size_t kItemsPreparedPerFrame = 4;
 
 // What the rules ask of the scene: the jar empties when a level's opening show starts, and the
 // treasure chest opens its window.
@@ -146,10 +149,26 @@ eng::Routine LoadMgr::PrepareNextChange() {
     co_await eng::NextFrame{};
     WindowMgr::Instance().GetWindow(begin);
     co_await eng::NextFrame{};
-    for (const auto& [id, item] : RefItemPrefabConfig::cacheMap) {
-        if (!item || pool.GODic.contains(item->Name)) continue;
-        pool.Preload(item->PrefabPath, item->Name);
-        co_await eng::NextFrame{};
+    // The next level's items and their vanish effects, a few a frame. Its kinds are dealt in
+    // order from its item count, so which kinds and how many of each are known before it is made.
+    if (const auto next = RefLevelConfig::cacheMap.Find(LevelDesignData::WrapLevel(shown + 1))) {
+        std::map<int, std::size_t> kinds;
+        for (const int kind : LevelInfoData::MakeItemPool(next->ItemCount, LevelDesignData::ItemMax))
+            ++kinds[kind];
+        std::size_t made = 0;
+        for (const auto& [kind, count] : kinds) {
+            const auto item = RefItemPrefabConfig::cacheMap.Find(kind);
+            if (!item) continue;
+            if (!pool.GODic.contains(item->Name)) {
+                if (!pool.Preload(item->PrefabPath, item->Name)) continue;
+                co_await eng::NextFrame{};
+            }
+            for (std::size_t n = 1; n <= count; ++n) {
+                pool.Prewarm(item->PrefabPath, item->Name, n);
+                pool.Prewarm("Fx", "FX_Disappear", ++made);
+                if (made % kItemsPreparedPerFrame == 0) co_await eng::NextFrame{};
+            }
+        }
     }
     prepareHandle_ = {};
 }

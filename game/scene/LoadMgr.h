@@ -88,10 +88,10 @@ private:
     void SetTimeLabel(int seconds);
     // Destroys the hidden level views and their scene objects.
     void DestroyCleared();
-    // In the frames after a level is shown, one step a frame: reads the templates the next level
-    // change may need (the next level's cabinet and the shown one's for a restart, every item
-    // kind) and files an idle copy of each cabinet in the pool, so that the change itself only
-    // takes a copy and fills it.
+    // In the frames after a level is shown, a step a frame: files in the pool an idle copy of the
+    // next level's cabinet and of the shown one's (for a restart), makes the begin window, and
+    // files the next level's items with their vanish effects, so that the change itself only
+    // takes copies and fills them.
     eng::Routine PrepareNextChange();
 
     eng::WeakRef<eng::GameObject> holder_;

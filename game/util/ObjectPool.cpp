@@ -68,16 +68,19 @@ bool ObjectPool::Preload(std::string_view path, std::string_view prefabName) {
     return TemplateOf(path, std::string(prefabName)) != nullptr;
 }
 
-bool ObjectPool::Prewarm(std::string_view path, std::string_view prefabName) {
+bool ObjectPool::Prewarm(std::string_view path, std::string_view prefabName, std::size_t idle) {
     const std::string name(prefabName);
     const std::string instanceName = name + std::string(kCloneSuffix);
-    if (IdleCount(instanceName) > 0) return true;
+    std::size_t waiting = IdleCount(instanceName);
+    if (waiting >= idle) return true;
     const eng::Template* source = TemplateOf(path, name);
     if (!source) return false;
-    eng::Transform* pool = PoolTransform();
-    eng::GameObject& instance = source->InstantiateInactive(pool->gameObject().scene(), &pool->gameObject());
-    instance.SetName(instanceName);
-    poolDic[instanceName].emplace_back(&instance);
+    eng::GameObject& pool = PoolTransform()->gameObject();
+    for (; waiting < idle; ++waiting) {
+        eng::GameObject& instance = source->InstantiateInactive(pool.scene(), &pool);
+        instance.SetName(instanceName);
+        poolDic[instanceName].emplace_back(&instance);
+    }
     return true;
 }
 

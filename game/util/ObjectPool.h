@@ -44,11 +44,11 @@ public:
     eng::GameObject* Get(std::string_view prefabName, eng::Transform* parentTrans, bool isResetPos);
 
     // Work taken out of the frame that needs an instance. Preload reads the template (as the first
-    // GetGO of the name would) and makes nothing; Prewarm also files one inactive copy as idle
-    // under poolTrans unless one is idle already (its Awake and OnEnable run when it is handed
-    // out). Both false, after the loader's error, when the template is missing.
+    // GetGO of the name would) and makes nothing; Prewarm also files inactive copies as idle under
+    // poolTrans until `idle` of them wait (their Awake and OnEnable run when they are handed out).
+    // Both false, after the loader's error, when the template is missing.
     bool Preload(std::string_view path, std::string_view prefabName);
-    bool Prewarm(std::string_view path, std::string_view prefabName);
+    bool Prewarm(std::string_view path, std::string_view prefabName, std::size_t idle = 1);
 
     // Files `o` as idle under its current name, moves it under poolTrans when isResetParent, and
     // deactivates it; its placement is left as it was. Returns `o`. Recycling an instance that is

@@ -6,6 +6,7 @@
 #include "GameSession.h"
 #include "game/scene/BaseJarCtrlView.h"
 #include "game/ui/MainWindow.h"
+#include "game/tables/RefItemPrefabConfig.h"
 #include "game/util/ObjectPool.h"
 
 class LoadMgrTest : public GameSession {
@@ -97,10 +98,20 @@ TEST_F(LoadMgrTest, ClearedLevelViewLeavesTheSceneAMomentAfterTheChange) {
     EXPECT_EQ(cabinets(), 1);
 }
 
-// The frame of a level change only takes a copy of the next cabinet and fills it: the copy was
-// made in the frames after the previous change, and waits inactive in the pool.
-TEST_F(LoadMgrTest, NextCabinetWaitsInThePoolAndTheChangeTakesIt) {
-    Frames(20);
+// The frame of a level change only takes copies of the next cabinet and its items and fills
+// them: they were made in the frames after the previous change, and wait inactive in the pool.
+TEST_F(LoadMgrTest, NextCabinetAndItemsWaitInThePoolAndTheChangeTakesThem) {
+    Frames(30);
+    // Level 2 deals 9 items of the kinds 1, 2 and 3.
+    auto idleItems = [] {
+        std::size_t n = 0;
+        for (const int kind : {1, 2, 3})
+            if (const auto row = RefItemPrefabConfig::cacheMap.Find(kind))
+                n += ObjectPool::Instance().IdleCount(row->Name + "(Clone)");
+        return n;
+    };
+    EXPECT_EQ(idleItems(), 9u);
+    EXPECT_GE(ObjectPool::Instance().IdleCount("FX_Disappear(Clone)"), 9u);
     LevelCtrlView* shown = LoadMgr::Instance().levelComponent();
     ASSERT_TRUE(shown && shown->Root());
     const std::string cabinet = shown->Root()->Name();  // levels 1 and 2 share a cabinet
@@ -118,4 +129,6 @@ TEST_F(LoadMgrTest, NextCabinetWaitsInThePoolAndTheChangeTakesIt) {
     EXPECT_EQ(LoadMgr::Instance().levelComponent()->Root(), waiting);
     EXPECT_TRUE(waiting->IsActiveInHierarchy());
     EXPECT_EQ(Progress().CurrentLevel.Value(), 2);
+    EXPECT_EQ(idleItems(), 0u) << "the change made items of its own";
+    EXPECT_EQ(LoadMgr::Instance().levelComponent()->itemComponentList.size(), 9u);
 }
