@@ -1,5 +1,6 @@
 // PhysicsWorld on Bullet: one btDiscreteDynamicsWorld; every body is a btRigidBody over a compound
-// of its shapes (so shape centres and scale work the same for every kind).
+// of its shapes (so shape centres and scale work the same for every kind), or over its one convex
+// shape itself when that sits at the body's origin.
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
@@ -69,6 +70,11 @@ struct PhysicsWorld::Impl {
         std::vector<std::unique_ptr<MeshBuffers>> meshes;
         std::vector<std::unique_ptr<btCollisionShape>> children;
         std::unique_ptr<btCompoundShape> compound;
+        // What the body collides with: the compound, or its only child when that is one convex
+        // shape at the body's origin. A pile of single spheres (the jar's stars and coins) then
+        // meets as sphere pairs, not as pairs of compounds, each with an algorithm of its own
+        // per child pair: a third of the cost of a frame that fills the jar.
+        btCollisionShape* collision = nullptr;
         std::unique_ptr<btRigidBody> rigid;
     };
 
@@ -189,9 +195,14 @@ struct PhysicsWorld::Impl {
             children.push_back(std::move(shape));
             kinds.push_back(s.kind);
         }
+        // The compound passes its scaling on to its children, a direct child included.
         compound->setLocalScaling(ToBt(b.scale));
+        const bool direct = children.size() == 1 && kinds[0] != ShapeKind::TriangleMesh &&
+                            compound->getChildTransform(0).getOrigin().isZero();
+        btCollisionShape* collision = direct ? children[0].get() : compound.get();
         // Release the old shapes only after the new ones exist (the rigid body swaps to them).
-        if (b.rigid) b.rigid->setCollisionShape(compound.get());
+        if (b.rigid) b.rigid->setCollisionShape(collision);
+        b.collision = collision;
         b.compound = std::move(compound);
         b.children = std::move(children);
         b.meshes = std::move(meshes);
@@ -334,7 +345,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     b.alive = true;
 
     btTransform pose(ToBt(glm::normalize(desc.rotation)), ToBt(desc.position));
-    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, b.compound.get());
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, b.collision);
     info.m_startWorldTransform = pose;
     info.m_friction = desc.friction;
     info.m_restitution = desc.restitution;
@@ -357,6 +368,7 @@ void PhysicsWorld::DestroyBody(BodyId id) {
     impl_->world.removeRigidBody(b->rigid.get());
     // Body first, then its shapes, then the mesh data they point into.
     b->rigid.reset();
+    b->collision = nullptr;
     b->compound.reset();
     b->children.clear();
     b->meshes.clear();
@@ -524,7 +536,7 @@ Aabb PhysicsWorld::GetBounds(BodyId id) const {
     const Impl::Body* b = impl_->Find(id);
     if (!b) return {};
     btVector3 lo, hi;
-    b->compound->getAabb(b->rigid->getWorldTransform(), lo, hi);
+    b->collision->getAabb(b->rigid->getWorldTransform(), lo, hi);
     return {ToGlm(lo), ToGlm(hi)};
 }
 

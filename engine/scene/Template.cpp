@@ -508,6 +508,14 @@ GameObject& Template::Instantiate(GameObject* parent) const {
 }
 
 GameObject& Template::Instantiate(Scene& scene, GameObject* parent) const {
+    return Build(scene, parent, true);
+}
+
+GameObject& Template::InstantiateInactive(Scene& scene, GameObject* parent) const {
+    return Build(scene, parent, false);
+}
+
+GameObject& Template::Build(Scene& scene, GameObject* parent, bool activate) const {
     std::vector<GameObject*> made(nodes_.size());
     // The copy is built under an inactive root so that no hook runs before every field is set.
     for (std::size_t i = 0; i < nodes_.size(); ++i) {
@@ -539,7 +547,7 @@ GameObject& Template::Instantiate(Scene& scene, GameObject* parent) const {
         if (!entry.prepared->refs.empty() && !entry.type->BindsAtCreation())
             entry.type->BindRefs(*created[i], *entry.prepared, *made[entry.scope]);
     }
-    made[0]->SetActive(nodes_[0].active);
+    if (activate) made[0]->SetActive(nodes_[0].active);
     return *made[0];
 }
 

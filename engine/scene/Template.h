@@ -65,6 +65,9 @@ public:
     GameObject& Instantiate(Scene& scene, GameObject* parent = nullptr) const;
     // In the parent's scene, or Scene::Active() for a root.
     GameObject& Instantiate(GameObject* parent = nullptr) const;
+    // A copy whose root stays inactive whatever the template says: built ahead of need, its Awake
+    // and OnEnable wait for the moment it is activated.
+    GameObject& InstantiateInactive(Scene& scene, GameObject* parent = nullptr) const;
 
     const std::string& Path() const { return path_; }
     const std::vector<Node>& Nodes() const { return nodes_; }
@@ -72,6 +75,7 @@ public:
 
 private:
     friend class TemplateBuilder;
+    GameObject& Build(Scene& scene, GameObject* parent, bool activate) const;
     std::string path_;
     std::vector<Node> nodes_;
     // (node, component index) in creation order: depth first, except that a component made from

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include "engine/core/Log.h"
 #include "engine/physics/RigidBody.h"
@@ -24,11 +25,13 @@
 #include "game/scene/FloorCtrlView.h"
 #include "game/scene/JarItem.h"
 #include "game/scene/LevelCtrlView.h"
+#include "game/tables/RefItemPrefabConfig.h"
 #include "game/tables/RefLevelConfig.h"
 #include "game/tables/RefLevelPrefabConfig.h"
 #include "game/ui/BeginWindow.h"
 #include "game/ui/MainWindow.h"
 #include "game/ui/WindowMgr.h"
+#include "game/util/LocalAssetMgr.h"
 #include "game/util/ObjectPool.h"
 #include "game/util/SoundMgr.h"
 
@@ -40,6 +43,8 @@ constexpr int kSecondsPerRainStar = 10;
 // next level would add to that frame's cost; keeping it for the whole next level would leave a
 // hidden cabinet of some thousand objects for every frame to walk past.
 constexpr double kClearedViewLifetime = 1.0;
+// Items (with their vanish effects) made ahead in one frame while a level plays.
+constexpr std::size_t kItemsPreparedPerFrame = 4;
 
 // What the rules ask of the scene: the jar empties when a level's opening show starts, and the
 // treasure chest opens its window.
@@ -115,6 +120,57 @@ void LoadMgr::InitLevelComponent() {
     const auto prefab = RefLevelPrefabConfig::GetRef(levelComponent_->ID);
     if (floorCtrlView_ && prefab) floorCtrlView_->RefreshFloorView(prefab->FloorNum);
     levelComponent_->LoadData();
+    if (prepareHandle_) CoDelegator::Stop(prepareHandle_);
+    prepareHandle_ =
+        CoDelegator::Start(PrepareNextChange(), "PrepareNextLevelChange", owner_.Lifetime());
+}
+
+eng::Routine LoadMgr::PrepareNextChange() {
+    // Not in the frame of the change itself, which is the one this work is taken out of.
+    co_await eng::NextFrame{};
+    const int shown = GetModel<LevelDesignData>().CurrentLevel.Value();
+    ObjectPool& pool = ObjectPool::Instance();
+    for (const int level : {shown + 1, shown}) {
+        const auto row = RefLevelConfig::cacheMap.Find(LevelDesignData::WrapLevel(level));
+        const auto prefab = row ? RefLevelPrefabConfig::cacheMap.Find(row->BoxID) : nullptr;
+        if (!prefab) continue;
+        if (!pool.GODic.contains(prefab->Name)) {
+            if (!pool.Preload(prefab->PrefabPath, prefab->Name)) continue;
+            co_await eng::NextFrame{};
+        }
+        pool.Prewarm(prefab->PrefabPath, prefab->Name);
+        co_await eng::NextFrame{};
+    }
+    // From level 2 on a change opens the begin window; it is made once and kept, so made here
+    // before the first change that opens it, its template read a frame earlier.
+    // (Both are cache look-ups once it exists.)
+    const std::string begin = WindowNameOf<BeginWindow>();
+    LocalAssetMgr::Instance().Load_UI(begin);
+    co_await eng::NextFrame{};
+    WindowMgr::Instance().GetWindow(begin);
+    co_await eng::NextFrame{};
+    // The next level's items and their vanish effects, a few a frame. Its kinds are dealt in
+    // order from its item count, so which kinds and how many of each are known before it is made.
+    if (const auto next = RefLevelConfig::cacheMap.Find(LevelDesignData::WrapLevel(shown + 1))) {
+        std::map<int, std::size_t> kinds;
+        for (const int kind : LevelInfoData::MakeItemPool(next->ItemCount, LevelDesignData::ItemMax))
+            ++kinds[kind];
+        std::size_t made = 0;
+        for (const auto& [kind, count] : kinds) {
+            const auto item = RefItemPrefabConfig::cacheMap.Find(kind);
+            if (!item) continue;
+            if (!pool.GODic.contains(item->Name)) {
+                if (!pool.Preload(item->PrefabPath, item->Name)) continue;
+                co_await eng::NextFrame{};
+            }
+            for (std::size_t n = 1; n <= count; ++n) {
+                pool.Prewarm(item->PrefabPath, item->Name, n);
+                pool.Prewarm("Fx", "FX_Disappear", ++made);
+                if (made % kItemsPreparedPerFrame == 0) co_await eng::NextFrame{};
+            }
+        }
+    }
+    prepareHandle_ = {};
 }
 
 void LoadMgr::DestroyCleared() {
@@ -285,6 +341,8 @@ void LoadMgr::ResetForTests() {
     rainHandle_ = {};
     if (clearedHandle_) CoDelegator::Stop(clearedHandle_);
     clearedHandle_ = {};
+    if (prepareHandle_) CoDelegator::Stop(prepareHandle_);
+    prepareHandle_ = {};
     cleared_.clear();
     levelComponent_.reset();
     floorCtrlView_.reset();

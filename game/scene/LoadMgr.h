@@ -88,6 +88,11 @@ private:
     void SetTimeLabel(int seconds);
     // Destroys the hidden level views and their scene objects.
     void DestroyCleared();
+    // In the frames after a level is shown, a step a frame: files in the pool an idle copy of the
+    // next level's cabinet and of the shown one's (for a restart), makes the begin window, and
+    // files the next level's items with their vanish effects, so that the change itself only
+    // takes copies and fills them.
+    eng::Routine PrepareNextChange();
 
     eng::WeakRef<eng::GameObject> holder_;
     std::unique_ptr<LevelCtrlView> levelComponent_;
@@ -101,4 +106,5 @@ private:
     // until a moment after the change (see kClearedViewLifetime).
     std::vector<std::unique_ptr<LevelCtrlView>> cleared_;
     eng::RoutineHandle clearedHandle_;
+    eng::RoutineHandle prepareHandle_;
 };

@@ -38,16 +38,10 @@ eng::GameObject* ObjectPool::GetGO(std::string_view path, std::string_view prefa
         if (instance) instance->SetParent(parent);
     }
     if (!instance) {
-        auto cached = GODic.find(name);
-        if (cached == GODic.end()) {
-            const std::string templatePath = path.empty() ? name : std::string(path) + "/" + name;
-            std::shared_ptr<const eng::Template> loaded =
-                LocalAssetMgr::Instance().Load_Prefab(templatePath);
-            if (!loaded) return nullptr;
-            cached = GODic.emplace(name, std::move(loaded)).first;
-        }
-        instance = parent ? &cached->second->Instantiate(parent)
-                          : &cached->second->Instantiate(eng::Scene::Active(), nullptr);
+        const eng::Template* source = TemplateOf(path, name);
+        if (!source) return nullptr;
+        instance = parent ? &source->Instantiate(parent)
+                          : &source->Instantiate(eng::Scene::Active(), nullptr);
     }
     instance->SetName(instanceName);
     if (isResetPos) {
@@ -56,6 +50,38 @@ eng::GameObject* ObjectPool::GetGO(std::string_view path, std::string_view prefa
     }
     instance->SetActive(true);
     return instance;
+}
+
+const eng::Template* ObjectPool::TemplateOf(std::string_view path, const std::string& name) {
+    auto cached = GODic.find(name);
+    if (cached == GODic.end()) {
+        const std::string templatePath = path.empty() ? name : std::string(path) + "/" + name;
+        std::shared_ptr<const eng::Template> loaded =
+            LocalAssetMgr::Instance().Load_Prefab(templatePath);
+        if (!loaded) return nullptr;
+        cached = GODic.emplace(name, std::move(loaded)).first;
+    }
+    return cached->second.get();
+}
+
+bool ObjectPool::Preload(std::string_view path, std::string_view prefabName) {
+    return TemplateOf(path, std::string(prefabName)) != nullptr;
+}
+
+bool ObjectPool::Prewarm(std::string_view path, std::string_view prefabName, std::size_t idle) {
+    const std::string name(prefabName);
+    const std::string instanceName = name + std::string(kCloneSuffix);
+    std::size_t waiting = IdleCount(instanceName);
+    if (waiting >= idle) return true;
+    const eng::Template* source = TemplateOf(path, name);
+    if (!source) return false;
+    eng::GameObject& pool = PoolTransform()->gameObject();
+    for (; waiting < idle; ++waiting) {
+        eng::GameObject& instance = source->InstantiateInactive(pool.scene(), &pool);
+        instance.SetName(instanceName);
+        poolDic[instanceName].emplace_back(&instance);
+    }
+    return true;
 }
 
 eng::GameObject* ObjectPool::Get(std::string_view path, std::string_view prefabName,

@@ -43,6 +43,13 @@ public:
     eng::GameObject* Get(std::string_view prefabName, bool isResetPos);
     eng::GameObject* Get(std::string_view prefabName, eng::Transform* parentTrans, bool isResetPos);
 
+    // Work taken out of the frame that needs an instance. Preload reads the template (as the first
+    // GetGO of the name would) and makes nothing; Prewarm also files inactive copies as idle under
+    // poolTrans until `idle` of them wait (their Awake and OnEnable run when they are handed out).
+    // Both false, after the loader's error, when the template is missing.
+    bool Preload(std::string_view path, std::string_view prefabName);
+    bool Prewarm(std::string_view path, std::string_view prefabName, std::size_t idle = 1);
+
     // Files `o` as idle under its current name, moves it under poolTrans when isResetParent, and
     // deactivates it; its placement is left as it was. Returns `o`. Recycling an instance that is
     // already idle changes nothing more, so it is never handed out twice.
@@ -53,4 +60,6 @@ public:
 
 private:
     eng::Transform* PoolTransform();
+    // The cached template of the name, loaded on the first request; null when it is missing.
+    const eng::Template* TemplateOf(std::string_view path, const std::string& name);
 };

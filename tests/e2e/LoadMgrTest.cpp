@@ -1,11 +1,13 @@
 // The level-scene loader's jar effects in the running game: star flights and the level-end rain
-// with the clock it counts down, the level wrap that picks a level's template, and how long a
-// cleared level view stays.
+// with the clock it counts down, the level wrap that picks a level's template, how long a cleared
+// level view stays, and the next cabinet made ahead of the change.
 #include <gtest/gtest.h>
 
 #include "GameSession.h"
 #include "game/scene/BaseJarCtrlView.h"
 #include "game/ui/MainWindow.h"
+#include "game/tables/RefItemPrefabConfig.h"
+#include "game/util/ObjectPool.h"
 
 class LoadMgrTest : public GameSession {
 protected:
@@ -94,4 +96,39 @@ TEST_F(LoadMgrTest, ClearedLevelViewLeavesTheSceneAMomentAfterTheChange) {
     EXPECT_EQ(cabinets(), 2) << "a second change leaves the newest cleared view only";
     Seconds(1.2f);
     EXPECT_EQ(cabinets(), 1);
+}
+
+// The frame of a level change only takes copies of the next cabinet and its items and fills
+// them: they were made in the frames after the previous change, and wait inactive in the pool.
+TEST_F(LoadMgrTest, NextCabinetAndItemsWaitInThePoolAndTheChangeTakesThem) {
+    Frames(30);
+    // Level 2 deals 9 items of the kinds 1, 2 and 3.
+    auto idleItems = [] {
+        std::size_t n = 0;
+        for (const int kind : {1, 2, 3})
+            if (const auto row = RefItemPrefabConfig::cacheMap.Find(kind))
+                n += ObjectPool::Instance().IdleCount(row->Name + "(Clone)");
+        return n;
+    };
+    EXPECT_EQ(idleItems(), 9u);
+    EXPECT_GE(ObjectPool::Instance().IdleCount("FX_Disappear(Clone)"), 9u);
+    LevelCtrlView* shown = LoadMgr::Instance().levelComponent();
+    ASSERT_TRUE(shown && shown->Root());
+    const std::string cabinet = shown->Root()->Name();  // levels 1 and 2 share a cabinet
+    const eng::GameObject* waiting = nullptr;
+    if (eng::Transform* pool = ObjectPool::Instance().poolTrans.Get())
+        for (const auto& child : pool->gameObject().Children())
+            if (child->Name() == cabinet) waiting = child.get();
+    ASSERT_NE(waiting, nullptr) << "no idle " << cabinet << " in the pool";
+    EXPECT_FALSE(waiting->IsActiveSelf());
+    EXPECT_EQ(ObjectPool::Instance().IdleCount(cabinet), 1u);
+
+    App::Instance().SendCommand<Command_NextLevel>();
+    Frame();
+    ASSERT_TRUE(LoadMgr::Instance().levelComponent());
+    EXPECT_EQ(LoadMgr::Instance().levelComponent()->Root(), waiting);
+    EXPECT_TRUE(waiting->IsActiveInHierarchy());
+    EXPECT_EQ(Progress().CurrentLevel.Value(), 2);
+    EXPECT_EQ(idleItems(), 0u) << "the change made items of its own";
+    EXPECT_EQ(LoadMgr::Instance().levelComponent()->itemComponentList.size(), 9u);
 }

@@ -410,14 +410,35 @@ TEST_F(Templates, DescriptionReferencesAreMadeInDependencyOrderAndCirclesRefused
     EXPECT_NE(errors.front().find("in a circle"), std::string::npos) << errors.front();
 }
 
+// A root stored inactive, and a copy made inactive ahead of need (whatever the template says):
+// both wait for their activation, under a parent too, and wake once, children with them.
 TEST_F(Templates, InactiveRootWaitsForActivation) {
-    auto tpl = Read(json::parse(R"({"active": false, "components": [{"type": "Spinner"}]})"));
-    ASSERT_TRUE(tpl);
-    GameObject& go = tpl->Instantiate(scene);
-    EXPECT_FALSE(go.IsActiveSelf());
-    EXPECT_EQ(go.GetComponent<Spinner>()->awakes, 0);
-    go.SetActive(true);
-    EXPECT_EQ(go.GetComponent<Spinner>()->awakes, 1);
+    struct Case {
+        const char* name;
+        bool storedActive, ahead, underParent;
+    };
+    GameObject& holder = scene.CreateObject("holder");
+    for (const Case& c : {Case{"stored inactive", false, false, false},
+                          Case{"made ahead", true, true, false},
+                          Case{"made ahead under a parent", true, true, true},
+                          Case{"stored inactive, made ahead", false, true, true}}) {
+        json source = json::parse(R"({"components": [{"type": "Spinner"}],
+          "children": [{"name": "kid", "components": [{"type": "Spinner"}]}]})");
+        source["active"] = c.storedActive;
+        auto tpl = Read(source);
+        ASSERT_TRUE(tpl) << c.name;
+        GameObject* parent = c.underParent ? &holder : nullptr;
+        GameObject& go =
+            c.ahead ? tpl->InstantiateInactive(scene, parent) : tpl->Instantiate(scene, parent);
+        EXPECT_EQ(go.Parent(), parent) << c.name;
+        EXPECT_FALSE(go.IsActiveSelf()) << c.name;
+        Spinner* kid = go.Find("kid")->GetComponent<Spinner>();
+        EXPECT_EQ(go.GetComponent<Spinner>()->awakes, 0) << c.name;
+        EXPECT_EQ(kid->awakes, 0) << c.name;
+        go.SetActive(true);
+        EXPECT_EQ(go.GetComponent<Spinner>()->awakes, 1) << c.name;
+        EXPECT_EQ(kid->awakes, 1) << c.name;
+    }
 }
 
 }  // namespace

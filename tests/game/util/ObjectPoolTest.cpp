@@ -116,6 +116,35 @@ TEST_F(ObjectPoolTest, MissingTemplateLogsAndGivesNothingEachTime) {
     EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Failed Load_UIPrefab from Prefab/Nope"));
 }
 
+// Work done ahead of the frame that takes an instance: a read template, an idle copy made
+// inactive, which that frame then gets instead of a new one.
+TEST_F(ObjectPoolTest, PreloadReadsAndPrewarmFilesOneIdleCopyTakenNext) {
+    EXPECT_TRUE(pool.Preload("Fx", "PhyCoin"));
+    EXPECT_EQ(pool.GODic.size(), 1u);
+    EXPECT_EQ(pool.IdleCount("PhyCoin(Clone)"), 0u);
+    EXPECT_EQ(pool.poolTrans->gameObject().ChildCount(), 0u) << "a preload makes no copy";
+
+    ASSERT_TRUE(pool.Prewarm("Fx", "PhyCoin"));
+    ASSERT_TRUE(pool.Prewarm("Fx", "PhyCoin"));
+    EXPECT_EQ(pool.IdleCount("PhyCoin(Clone)"), 1u) << "one idle copy is enough";
+    ASSERT_EQ(pool.poolTrans->gameObject().ChildCount(), 1u);
+    eng::GameObject& waiting = pool.poolTrans->gameObject().GetChild(0);
+    EXPECT_EQ(waiting.Name(), "PhyCoin(Clone)");
+    EXPECT_FALSE(waiting.IsActiveSelf());
+
+    eng::GameObject& drawer = scene.CreateObject("drawer");
+    EXPECT_EQ(pool.Get("Fx", "PhyCoin", &drawer.transform(), false), &waiting);
+    EXPECT_TRUE(waiting.IsActiveInHierarchy());
+    EXPECT_EQ(waiting.Parent(), &drawer);
+    EXPECT_EQ(waiting.transform().LocalPosition(), glm::vec3(1, 2, 3));
+
+    eng::LogCapture log;
+    EXPECT_FALSE(pool.Preload("Fx", "Nope"));
+    EXPECT_FALSE(pool.Prewarm("Fx", "Nope"));
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Prefab/Fx/Nope"));
+    EXPECT_EQ(pool.GODic.size(), 1u);
+}
+
 TEST_F(ObjectPoolTest, DestroyedIdleInstanceIsSkipped) {
     eng::GameObject* a = pool.Get("Fx", "PhyCoin", false);
     eng::GameObject* b = pool.Get("Fx", "PhyCoin", false);
