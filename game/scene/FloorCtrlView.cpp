@@ -48,7 +48,7 @@ void FloorCtrlView::RefreshFloorView(int FloorNum) {
         // out near full size and their top rows' slots and items stay large enough for a finger
         // (docs/levels.md, "Cabinets and scene templates").
         case 4:
-            floorPos = {0.4271f, 0.4f, -7.25f}, cameraPos = {0.0f, 9.7f, -11.3f};
+            floorPos = {0.4271f, 0.4f, -7.25f}, cameraPos = {0.0f, 10.1f, -11.3f};
             break;
         case 5:
             floorPos = {0.4271f, -0.5f, -7.25f}, cameraPos = {0.0f, 11.1f, -13.3f};

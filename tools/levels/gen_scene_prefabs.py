@@ -334,9 +334,11 @@ def read_cabinets(path):
 # The cameras of four and five floors stand further back than the cabinet's height alone would ask,
 # and the cabinets come out larger (scale about 1), so the tall cabinet fills the room between the
 # jar and the combo bar and its top row's slots stay large enough for a finger (MIN_DROP_WIDTH,
-# MIN_ITEM_WIDTH); six floors of three cells cannot be framed that large: no shipped cabinet has them.
+# MIN_ITEM_WIDTH); four floors keep the jar under the level number on the tablet too, five floors
+# have no room for that. Six floors of three cells cannot be framed large enough: no shipped
+# cabinet has them.
 CAMERA_PITCH = 60.0
-FLOORS = {2: ((0.0, 11.23, -8.9), 1.84), 4: ((0.0, 9.7, -11.3), 0.4),
+FLOORS = {2: ((0.0, 11.23, -8.9), 1.84), 4: ((0.0, 10.1, -11.3), 0.4),
           5: ((0.0, 11.1, -13.3), -0.5), 6: ((0.0, 9.5, -11.24), -0.62)}
 SCREENS = [(540, 960, 65.0), (720, 960, 60.0)]   # width, height, vertical field of view
 PLAY_BOTTOM = 746        # lowest screen row (pixels from the top) a drawer's front reaches: a collector's
