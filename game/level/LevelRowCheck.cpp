@@ -67,7 +67,7 @@ std::vector<LevelRowIssue> LevelRowProblems(const RefLevelConfig& row) {
     if (cells > L::MaxCells)
         add(down ? "ItemCount" : "BoxCount",
             Num(drawers) + " drawers and " + Num(std::max(0, row.OneBoxCounnt)) +
-                " collectors: a cabinet holds at most " + Num(L::MaxCells) + " (6 floors of 3 cells)");
+                " collectors: a cabinet holds at most " + Num(L::MaxCells) + " (5 floors of 3 cells)");
     if (normal) {
         if (row.Level != 1 && row.BoxCount < 2)
             add("BoxCount", "a Normal level needs at least 2 drawers, or its layers can never be filled");

@@ -12,8 +12,9 @@ class RefLevelConfig;
 
 // What a cabinet template can hold (docs/levels.md, "Limits of a row").
 struct LevelRowLimits {
-    // A template has at most 6 floors of 3 cells; each drawer and collector takes a cell.
-    static constexpr int MaxCells = 18;
+    // A template has at most 5 floors of 3 cells (a taller one cannot show its slots large enough
+    // for a finger on a phone); each drawer and collector takes a cell.
+    static constexpr int MaxCells = 15;
     // Layers behind a drawer's front and items per collector. A drawer shows its front and one
     // layer behind; the deepest shipped level needs 3 layers and 5 collector items.
     static constexpr int MaxLayers = 10;

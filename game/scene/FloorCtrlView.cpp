@@ -44,11 +44,14 @@ void FloorCtrlView::RefreshFloorView(int FloorNum) {
         case 2:
             floorPos = {0.4271f, 1.84f, -7.25f}, cameraPos = {0.0f, 11.23f, -8.9f};
             break;
+        // Four and five floors: further back than their height alone asks, so the cabinets come
+        // out near full size and their top rows' slots and items stay large enough for a finger
+        // (docs/levels.md, "Cabinets and scene templates").
         case 4:
-            floorPos = {0.4271f, 0.64f, -7.25f}, cameraPos = {0.0f, 9.9f, -9.8f};
+            floorPos = {0.4271f, 0.4f, -7.25f}, cameraPos = {0.0f, 10.1f, -11.3f};
             break;
         case 5:
-            floorPos = {0.4271f, 0.0f, -7.25f}, cameraPos = {0.0f, 9.63f, -10.28f};
+            floorPos = {0.4271f, -0.5f, -7.25f}, cameraPos = {0.0f, 11.1f, -13.3f};
             break;
         case 6:
             floorPos = {0.4271f, -0.62f, -7.25f}, cameraPos = {0.0f, 9.5f, -11.24f};

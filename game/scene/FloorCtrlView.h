@@ -23,7 +23,8 @@ public:
 
     // Floor and wall materials of the current theme.
     void RefreshView();
-    // Floor and camera positions for FloorNum 2, 4, 5 or 6; any other value changes nothing.
+    // Floor and camera positions for FloorNum 2, 4, 5 or 6 (the shipped cabinets have at most 5:
+    // taller ones cannot show slots large enough for a finger); any other value changes nothing.
     void RefreshFloorView(int FloorNum);
 
     eng::GameObject* gameObject() const { return floor_.Get(); }

@@ -2,13 +2,19 @@
 // scene's pitch, the screen's field of view): on a phone (540 x 960) and a tablet (720 x 960)
 // cabinets show whole between the screen sides and the combo bar; on the phone the jar shows whole
 // and hides nothing in play; items fill their slots without touching their neighbours, the layer
-// behind or a shut drawer's top.
+// behind or a shut drawer's top; every slot's drop area and every item are large enough for a
+// finger on both screens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Template.h"
@@ -47,6 +53,22 @@ std::array<glm::vec3, 8> Corners(const eng::GameObject& o) {
     return out;
 }
 
+// The eight world corners of a box collider.
+std::array<glm::vec3, 8> Corners(const eng::BoxCollider& box) {
+    std::array<glm::vec3, 8> out{};
+    const glm::vec3 half = box.Size() * 0.5f;
+    const eng::Transform& t = box.gameObject().transform();
+    for (int i = 0; i < 8; ++i)
+        out[static_cast<std::size_t>(i)] = t.TransformPoint(
+            box.Center() + glm::vec3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y,
+                                     i & 4 ? half.z : -half.z));
+    return out;
+}
+
+// The smallest touch targets a player meets on a screen, in pixels.
+constexpr float kMinDropAreaWidth = 40.0f;
+constexpr float kMinItemAcross = 32.0f;
+
 class CabinetFramingTest : public SceneViewFixture {
 protected:
     void SetUp() override {
@@ -72,6 +94,16 @@ protected:
     }
 
     glm::vec2 screen_ = kScreen;
+
+    // The screen rectangle (size) of a set of world corners.
+    glm::vec2 ScreenSize(const std::array<glm::vec3, 8>& corners) const {
+        glm::vec2 low(1e9f), high(-1e9f);
+        for (const glm::vec3& c : corners) {
+            const glm::vec2 s = FromTop(c);
+            low = glm::min(low, s), high = glm::max(high, s);
+        }
+        return high - low;
+    }
 
     eng::GameObject* Instantiate(const std::string& path) {
         auto t = eng::AssetDatabase::Default().Load<eng::Template>(path);
@@ -174,6 +206,38 @@ TEST_F(CabinetFramingTest, TheJarShowsWholeAndHidesNoSlotInPlay) {
     });
 }
 
+// The main window's theme and settings buttons (96 x 96 at (-300, 417) and (300, 417) from the
+// centre of the 750 x 1334 reference frame) stand over the cabinet's top corners; no item a player
+// can take or sees coming (an open drawer's front layer and the one behind) is under them.
+TEST_F(CabinetFramingTest, NoOpenSlotIsUnderTheThemeOrSettingsButton) {
+    for (const glm::vec2 size : {kScreen, kTablet}) {
+        UseScreen(size);
+        const float k = std::min(size.x / 750.0f, size.y / 1334.0f);
+        ForEachOpenCabinet([&](const std::string& name, eng::GameObject& level) {
+            for (std::size_t i = 0; i < level.ChildCount(); ++i) {
+                eng::GameObject& cell = level.GetChild(i);
+                if (cell.Name() != "DrawerShow") continue;
+                const eng::GameObject* holder = cell.Find("Drawer/drawer");
+                for (std::size_t s = 0; s < holder->ChildCount(); ++s) {
+                    const eng::Transform& anchor = holder->GetChild(s).transform();
+                    if (holder->GetChild(s).Name().rfind("Pos", 0) != 0) continue;
+                    for (const float layer : {0.0f, ItemCtrlView::layerSpacing}) {
+                        const glm::vec2 p = FromTop(anchor.TransformPoint({0, layer, 0}) +
+                                                    glm::vec3(0, 0.3f, 0));
+                        for (const float side : {-300.0f, 300.0f}) {
+                            const glm::vec2 centre(size.x / 2 + side * k, size.y / 2 - 417.0f * k);
+                            const bool under = std::abs(p.x - centre.x) < 48.0f * k &&
+                                               std::abs(p.y - centre.y) < 48.0f * k;
+                            EXPECT_FALSE(under) << size.x << "x" << size.y << " " << name << " cell " << i
+                                                << " slot " << s << " layer " << layer;
+                        }
+                    }
+                }
+            }
+        });
+    }
+}
+
 // Items stand in the drawer's frame at scale one, so their template sizes compare with the slots.
 TEST_F(CabinetFramingTest, ItemsFillTheirSlotsAndClearNeighboursTheLayerBehindAndTheCellTop) {
     eng::GameObject* drawer = Instantiate("Prefab/Drawer/Drawer");
@@ -207,6 +271,72 @@ TEST_F(CabinetFramingTest, ItemsFillTheirSlotsAndClearNeighboursTheLayerBehindAn
                                      size.z / (0.74f * ItemCtrlView::layerSpacing)});
         EXPECT_GT(fill, 0.9f) << row->Name << " is smaller than its slot allows";
         item->SetActive(false);
+    }
+}
+
+
+// What a finger meets on every cabinet: each front slot's drop area (its collider, the box a held
+// item must reach) at least 40 pixels wide, and every item kind standing in any front slot at
+// least 32 pixels across where it is pressed (its collider, the same box for every kind). Items
+// stand where the item view puts them: in the open drawer, upright, at the drawer's scale. Prints
+// the smallest of each per template, and the smallest an item's mesh shows (a tall thin kind seen
+// from above shows narrower than its press area), so a layout change shows its margin.
+TEST_F(CabinetFramingTest, EverySlotAndItemIsLargeEnoughForAFinger) {
+    std::vector<std::pair<std::string, eng::GameObject*>> items;
+    for (const auto& [id, row] : RefItemPrefabConfig::cacheMap) {
+        eng::GameObject* item = Instantiate("Prefab/" + row->PrefabPath + "/" + row->Name);
+        ASSERT_NE(item, nullptr);
+        ASSERT_NE(item->Find("mesh"), nullptr) << row->Name;
+        ASSERT_NE(item->GetComponent<eng::BoxCollider>(), nullptr) << row->Name;
+        items.emplace_back(row->Name, item);
+    }
+    for (const glm::vec2 size : {kScreen, kTablet}) {
+        UseScreen(size);
+        const std::string screen = std::to_string(static_cast<int>(size.x)) + "x" +
+                                   std::to_string(static_cast<int>(size.y)) + " ";
+        ForEachOpenCabinet([&](const std::string& cabinet, eng::GameObject& level) {
+            struct Smallest {
+                float px = 1e9f;
+                std::string where;
+                void Take(float v, const std::string& w) {
+                    if (v < px) px = v, where = w;
+                }
+            } drop, shown, pressed;
+            for (std::size_t i = 0; i < level.ChildCount(); ++i) {
+                eng::GameObject& cell = level.GetChild(i);
+                eng::GameObject* holder = cell.Name() == "DrawerShow"      ? cell.Find("Drawer/drawer")
+                                          : cell.Name() == "DrawerShowOne" ? cell.Find("Drawer/drawer2")
+                                                                           : nullptr;
+                if (!holder) continue;
+                for (std::size_t k = 0; k < holder->ChildCount(); ++k) {
+                    eng::GameObject& anchor = holder->GetChild(k);
+                    if (anchor.Name().rfind("Pos", 0) != 0) continue;
+                    const std::string slot = "cell " + std::to_string(i) + " " + anchor.Name();
+                    const auto* area = anchor.GetComponent<eng::BoxCollider>();
+                    ASSERT_NE(area, nullptr) << cabinet << " " << slot;
+                    drop.Take(ScreenSize(Corners(*area)).x, slot);
+                    for (const auto& [kind, item] : items) {
+                        item->SetParent(nullptr, false);
+                        item->transform().SetLocal(glm::vec3(0.0f), glm::quat(1, 0, 0, 0),
+                                                   glm::vec3(1.0f));
+                        item->SetParent(holder, true);
+                        item->transform().SetLocalPosition(anchor.transform().LocalPosition());
+                        item->transform().SetLocalScale(glm::vec3(1.0f));
+                        const glm::vec2 mesh = ScreenSize(Corners(*item->Find("mesh")));
+                        const glm::vec2 press =
+                            ScreenSize(Corners(*item->GetComponent<eng::BoxCollider>()));
+                        shown.Take(std::max(mesh.x, mesh.y), slot + " " + kind);
+                        pressed.Take(std::min(press.x, press.y), slot + " " + kind);
+                    }
+                }
+            }
+            for (const auto& [kind, item] : items) item->SetParent(nullptr, false);
+            std::printf("%s%-12s drop area %5.1f px (%s), item shown %5.1f px (%s), pressed %5.1f px\n",
+                        screen.c_str(), cabinet.c_str(), drop.px, drop.where.c_str(), shown.px,
+                        shown.where.c_str(), pressed.px);
+            EXPECT_GE(drop.px, kMinDropAreaWidth) << screen << cabinet << " " << drop.where;
+            EXPECT_GE(pressed.px, kMinItemAcross) << screen << cabinet << " " << pressed.where;
+        });
     }
 }
 

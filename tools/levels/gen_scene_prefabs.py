@@ -39,6 +39,7 @@ THEMES = 6
 ITEM_MAX_WIDTH = 0.8 * SLOT_PITCH     # an item fills most of its slot and still clears its neighbours
 ITEM_MAX_HEIGHT = CELL_H - 2 * BOARD - 0.1  # stands inside a shut drawer: the boards, the tray's floor, a gap
 ITEM_MAX_DEPTH = 0.62                 # clears the layer behind (0.837 apart)
+ITEM_PRESS_SIZE = [0.45, 0.5, 0.8]    # the item's press area (x, up, depth), as the item view sets it
 
 
 def local(x, u, d):
@@ -330,9 +331,15 @@ def read_cabinets(path):
 # in portrait (540 x 960, field of view 65) and a tablet (720 x 960, field of view 60: the scene
 # shows larger there), both with the in-level window's combo bar 764 pixels down. The render tests
 # (CabinetFramingTest) check the result against the real camera.
+# The cameras of four and five floors stand further back than the cabinet's height alone would ask,
+# and the cabinets come out larger (scale about 1), so the tall cabinet fills the room between the
+# jar and the combo bar and its top row's slots stay large enough for a finger (MIN_DROP_WIDTH,
+# MIN_ITEM_WIDTH); four floors keep the jar under the level number on the tablet too, five floors
+# have no room for that. Six floors of three cells cannot be framed large enough: no shipped
+# cabinet has them.
 CAMERA_PITCH = 60.0
-FLOORS = {2: ((0.0, 11.23, -8.9), 1.84), 4: ((0.0, 9.9, -9.8), 0.64),
-          5: ((0.0, 9.63, -10.28), 0.0), 6: ((0.0, 9.5, -11.24), -0.62)}
+FLOORS = {2: ((0.0, 11.23, -8.9), 1.84), 4: ((0.0, 10.1, -11.3), 0.4),
+          5: ((0.0, 11.1, -13.3), -0.5), 6: ((0.0, 9.5, -11.24), -0.62)}
 SCREENS = [(540, 960, 65.0), (720, 960, 60.0)]   # width, height, vertical field of view
 PLAY_BOTTOM = 746        # lowest screen row (pixels from the top) a drawer's front reaches: a collector's
                          # counter hangs a little below it, and the combo bar starts at 764
@@ -343,6 +350,11 @@ WALL_Z = -3.0            # the wall's face; every cell's back stays in front of 
 DRAG_Z_MAX = -5.1        # a held item never goes further back than z -5; the top row's slots stay in reach
 DRAG_PLANE_Y = 3.5
 COLUMN_GAP = 0.04
+# The smallest touch targets on the phone, in pixels: a slot's drop area across, and an item's
+# press area (ITEM_PRESS_SIZE, the box the item view gives every item) across. The render tests
+# measure every slot and item kind; this stops a cabinet too tall to frame that large at build time.
+MIN_DROP_WIDTH = 40
+MIN_ITEM_WIDTH = 32
 
 
 def screen_point(p, camera, screen=SCREENS[0]):
@@ -426,6 +438,48 @@ def fit_cabinet(rows):
         low, high = (mid, high) if cabinet_fits(rows, mid) else (low, mid)
     scale = math.floor(low * 1000) / 1000
     return scale, top_row_z(scale, camera, floor, rows)
+
+
+def smallest_targets(rows):
+    """(drop area, item press area) across in pixels on the phone, the smallest over every front
+    slot of the cabinet's drawers and collectors, open: a slot's drop area is ANCHOR_SIZE around its
+    anchor, ANCHOR_CENTER lower than where the item stands; the item's press area stands on it."""
+    scale, z_top = fit_cabinet(rows)
+    camera, floor = FLOORS[len(rows)]
+    cells = cell_positions(rows, scale, z_top, floor)
+    depth = (SLOT0_D + OPEN_Y) * scale
+    drop_w, drop_d, drop_h = (v * scale for v in ANCHOR_SIZE)
+    drop_u = (0.08 - ANCHOR_CENTER[2]) * scale
+    smallest_drop = smallest_item = float("inf")
+    for row, positions in zip(rows, cells):
+        for cell, (x, y, z) in zip(row, positions):
+            offsets = {"D": (-SLOT_PITCH, 0, SLOT_PITCH), "O": (0,)}.get(cell, ())
+            for dx in offsets:
+                centre = (x + dx * scale, y + drop_u, z + depth)
+                def across(width, height, deep, lift=0.0):
+                    xs = [screen_point((centre[0] + sx * width / 2, centre[1] + lift + sy * height / 2,
+                                        centre[2] + sz * deep / 2), camera)[0]
+                          for sx in (-1, 1) for sy in (-1, 1) for sz in (-1, 1)]
+                    return max(xs) - min(xs)
+                smallest_drop = min(smallest_drop, across(drop_w, drop_h, drop_d))
+                press_w, press_h, press_d = (v * scale for v in ITEM_PRESS_SIZE)
+                smallest_item = min(smallest_item, across(press_w, press_h, press_d, press_h / 2 - drop_u))
+    return smallest_drop, smallest_item
+
+
+def check_touch_targets(cabinets):
+    problems = []
+    for name, (rows, line) in sorted(cabinets.items(), key=lambda c: c[1][1]):
+        if len(rows) not in FLOORS:
+            problems.append(f"art/levels/cabinets.txt:{line}: {name} has {len(rows)} rows; the floor view "
+                            f"places floor and camera for {', '.join(map(str, sorted(FLOORS)))}")
+            continue
+        drop, item = smallest_targets(rows)
+        if drop < MIN_DROP_WIDTH or item < MIN_ITEM_WIDTH:
+            problems.append(f"art/levels/cabinets.txt:{line}: {name} frames its slots {drop:.0f} px and its items' "
+                            f"press areas {item:.0f} px wide on a 540 x 960 screen, under {MIN_DROP_WIDTH} and {MIN_ITEM_WIDTH}: "
+                            f"give it fewer rows (five rows of three cells is the most that fits)")
+    return problems
 
 
 def level_template(name, rows):
@@ -535,7 +589,7 @@ def item_template(src, name):
                     ITEM_MAX_DEPTH / max(z1 - z0, 1e-3))
         lift = -low * scale + 0.005
     return {"name": name, "layer": "Event", "components": [
-        {"type": "BoxCollider", "isTrigger": True, "center": [0, 0.25, 0], "size": [0.45, 0.5, 0.8]}],
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 0.25, 0], "size": ITEM_PRESS_SIZE}],
         "children": [mesh_obj("mesh", f"Mesh/Item/{name}", "Material/Item", pos=[0, round(lift, 4), 0],
                               scale=round(scale, 4))]}
 
@@ -702,6 +756,8 @@ def main(argv):
     src, out = argv[1], argv[2]
     cabinets = read_cabinets(os.path.join(src, "art", "levels", "cabinets.txt"))
     problems = check_cabinets(src, cabinets)
+    if not problems:
+        problems = check_touch_targets(cabinets)
     if problems:
         for p in problems:
             print(p, file=sys.stderr)

@@ -51,11 +51,11 @@ TEST(TableCheck, EachBrokenRowIsNamed) {
         {1, [](RefLevelConfig& r) { r.UnlockBoxCount = 1; }, "UnlockBoxCount", "no locks"},
         // Past what a cabinet holds; nothing of these may be generated, or the check runs out of
         // memory.
-        {12, [](RefLevelConfig& r) { r.BoxCount = 2000000000; }, "BoxCount", "a cabinet holds at most 18"},
-        {12, [](RefLevelConfig& r) { r.BoxCount = 16; r.OneBoxCounnt = 3; r.OneBoxHirerarchy = 1; }, "BoxCount",
-         "a cabinet holds at most 18"},
-        {12, [](RefLevelConfig& r) { r.ItemCount = 1999999998; }, "ItemCount", "at most 540"},
-        {14, [](RefLevelConfig& r) { r.ItemCount = 1999999998; }, "ItemCount", "a cabinet holds at most 18"},
+        {12, [](RefLevelConfig& r) { r.BoxCount = 2000000000; }, "BoxCount", "a cabinet holds at most 15"},
+        {12, [](RefLevelConfig& r) { r.BoxCount = 13; r.OneBoxCounnt = 3; r.OneBoxHirerarchy = 1; }, "BoxCount",
+         "a cabinet holds at most 15"},
+        {12, [](RefLevelConfig& r) { r.ItemCount = 1999999998; }, "ItemCount", "at most 450"},
+        {14, [](RefLevelConfig& r) { r.ItemCount = 1999999998; }, "ItemCount", "a cabinet holds at most 15"},
         {12, [](RefLevelConfig& r) { r.OneBoxHirerarchy = 2000000000; }, "OneBoxHirerarchy", "at most 10 items"},
         {12, [](RefLevelConfig& r) { r.OneBoxCounnt = 2000000000; r.OneBoxHirerarchy = 2000000000; }, "OneBoxHirerarchy",
          "more than the"},

@@ -157,6 +157,21 @@ TEST_F(BasePassEventTriggerSendTest, ShortTapOnAnItemPassesPressReleaseAndClick)
     EXPECT_FALSE(relay->oncePointDown);
 }
 
+// What the release opens under the finger (the tip over a locked drawer) is not what the finger
+// was lifted from: the release and the click still go to the item.
+TEST_F(BasePassEventTriggerSendTest, ReleasePassesToWhatWasUnderTheFingerNotToWhatItOpened) {
+    UnregisterHandle opener = App::Instance().RegisterEvent<TouchEvent>([this](const TouchEvent& e) {
+        if (e.touchState != TouchState::UIUp) return;
+        eng::GameObject& window = scene.CreateObject("window");
+        window.transform().SetPosition({0, 0, -3});
+        window.AddComponent<eng::BoxCollider>(glm::vec3(2.0f));
+        window.AddComponent<ItemHandler>(&log);
+    });
+    Press(camera->WorldToScreenPoint({0, 0, -0.5f}), 2);
+    opener.Unregister();
+    EXPECT_EQ(log, (std::vector<std::string>{"UIDown", "EtrDown", "UIUp", "EtrUp", "click:item"}));
+}
+
 TEST_F(BasePassEventTriggerSendTest, LongPressPassesNoClick) {
     const glm::vec2 at = camera->WorldToScreenPoint({0, 0, -0.5f});
     Press(at, 8);  // 0.8 s

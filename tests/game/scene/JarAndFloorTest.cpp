@@ -111,8 +111,8 @@ TEST_F(JarAndFloorTest, FloorAndCameraFollowTheNumberOfFloors) {
         glm::vec3 floorPos, cameraPos;
     };
     const Case cases[] = {{2, {0.4271f, 1.84f, -7.25f}, {0, 11.23f, -8.9f}},
-                          {4, {0.4271f, 0.64f, -7.25f}, {0, 9.9f, -9.8f}},
-                          {5, {0.4271f, 0.0f, -7.25f}, {0, 9.63f, -10.28f}},
+                          {4, {0.4271f, 0.4f, -7.25f}, {0, 10.1f, -11.3f}},
+                          {5, {0.4271f, -0.5f, -7.25f}, {0, 11.1f, -13.3f}},
                           {6, {0.4271f, -0.62f, -7.25f}, {0, 9.5f, -11.24f}}};
     const glm::quat rotation = camera->transform().Rotation();
     for (const Case& c : cases) {

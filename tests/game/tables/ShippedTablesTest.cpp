@@ -97,7 +97,9 @@ TEST_F(ShippedTables, EveryLevelRowCanBeGeneratedAndBuilt) {
         }
         const auto scene = RefLevelPrefabConfig::cacheMap.Find(row->BoxID);
         ASSERT_NE(scene, nullptr) << "BoxID " << row->BoxID << " has no levelprefabconfig row";
-        const std::set<int> floors{2, 4, 5, 6};
+        // The floor view places 6 floors too, but no cabinet that tall frames its slots large
+        // enough for a finger.
+        const std::set<int> floors{2, 4, 5};
         EXPECT_TRUE(floors.contains(scene->FloorNum)) << "template " << scene->ID;
         EXPECT_FALSE(scene->PrefabPath.empty());
         EXPECT_FALSE(scene->Name.empty());
