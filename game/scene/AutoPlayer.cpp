@@ -73,6 +73,21 @@ const eng::GameObject* PressedObject(const glm::vec2& point) {
     return nullptr;
 }
 
+// Whether a tap on `control`'s centre lands on it rather than on a window opened over it.
+bool TapReaches(const eng::Component* control) {
+    const eng::EventSystem* events = eng::EventSystem::Current();
+    if (!control || !events) return false;
+    const auto point = AutoPlayer::ControlScreenPoint(*control);
+    if (!point) return false;
+    eng::PointerEventData data;
+    data.position = *point;
+    std::vector<eng::RaycastResult> hits;
+    events->RaycastAll(data, hits);
+    const eng::GameObject* first = hits.empty() ? nullptr : hits.front().gameObject.Get();
+    const eng::GameObject& target = control->gameObject();
+    return first && (first == &target || first->IsChildOf(target));
+}
+
 // Whether a press at `point` reaches `view`.
 bool PressReaches(const glm::vec2& point, const std::shared_ptr<ItemCtrlView>& view) {
     const eng::GameObject* object = PressedObject(point);
@@ -550,13 +565,15 @@ bool AutoPlayer::AnswerWindows() {
         settle("the advertisement to end");
         return true;
     }
-    if (AnswerAfterWin()) return true;
-    // The settings window (a stray tap on the gear, the focus lost) closes by its close button.
-    if (windows.IsOpen("SettingsWindow")) {
-        if (SettingsWindow* settings = SettingsWindow::Instance()) TapControl(settings->btnClose.Get());
+    // The settings window (a stray tap on the gear, the focus lost) closes by its close button,
+    // unless a window opened over it since (the next level's begin window): that one goes first.
+    if (SettingsWindow* settings = SettingsWindow::Instance();
+        settings && windows.IsOpen("SettingsWindow") && TapReaches(settings->btnClose.Get())) {
+        TapControl(settings->btnClose.Get());
         settle("the settings window to close");
         return true;
     }
+    if (AnswerAfterWin()) return true;
     if (windows.IsOpen("SkinWindow")) {
         if (SkinWindow* skin = SkinWindow::Instance()) TapControl(skin->btnClose.Get());
         settle("the skin window to close");

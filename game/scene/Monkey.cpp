@@ -99,6 +99,17 @@ void Monkey::Check(const std::string& when) {
                 when + "): " + problem;
 }
 
+namespace {
+
+std::string OpenWindows() {
+    std::string names;
+    for (const std::string& name : WindowMgr::Instance().OpenList())
+        names += (names.empty() ? "" : ", ") + name;
+    return names.empty() ? "none" : names;
+}
+
+}  // namespace
+
 void Monkey::WatchStuck() {
     const LevelInfoData& data = App::Instance().GetModel<LevelInfoData>();
     const bool playable = data.State.Value() == LevelState::Play && data.MagicState == LevelState::Play;
@@ -107,7 +118,7 @@ void Monkey::WatchStuck() {
         breakage_ = "monkey (seed " + std::to_string(options_.seed) + ", touch " + std::to_string(touches_) +
                     "): the level has not been playable for " + std::to_string(static_cast<int>(stuck_)) +
                     " s (state " + std::string(ToString(data.State.Value())) + ", busy flag " +
-                    std::string(ToString(data.MagicState)) + ")";
+                    std::string(ToString(data.MagicState)) + "; open windows: " + OpenWindows() + ")";
     const int level = App::Instance().GetModel<LevelDesignData>().CurrentLevel.Value();
     if (level != lastLevel_) {
         lastLevel_ = level;

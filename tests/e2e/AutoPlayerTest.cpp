@@ -55,14 +55,7 @@ protected:
 
     // Drags the held item toward a slot in the player's steps; whether it came over the slot.
     bool DragOver(glm::vec2& pointer, int box, int slot) {
-        const ItemPosInfo to{box, slot, 0, -1};
-        for (int step = 0; step < AutoPlayer::kMaxDragSteps; ++step) {
-            const auto next = AutoPlayer::NextDragPoint(to, pointer, step);
-            if (!next) break;
-            pointer = *next;
-            eng::Input::InjectPointerMove(pointer);
-            Frame();
-        }
+        DragHeldToward(pointer, ItemPosInfo{box, slot, 0, -1});
         return Over(View(), box, slot);
     }
 };

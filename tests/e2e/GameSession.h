@@ -157,6 +157,17 @@ protected:
         eng::Input::InjectPointerUp(to);
         Frame();
     }
+    // Drags the held item toward slot `to` in the autoplayer's steps, one pointer sample a frame;
+    // `pointer` ends where the finger is.
+    void DragHeldToward(glm::vec2& pointer, const ItemPosInfo& to) {
+        for (int step = 0; step < AutoPlayer::kMaxDragSteps; ++step) {
+            const auto next = AutoPlayer::NextDragPoint(to, pointer, step);
+            if (!next) break;
+            pointer = *next;
+            eng::Input::InjectPointerMove(pointer);
+            Frame();
+        }
+    }
     // Replaces the board: every slot empty, then `items` (position, item), and item views rebuilt.
     void SetBoard(const std::vector<std::pair<ItemPosInfo, int>>& items) {
         LevelInfoData& data = Level();

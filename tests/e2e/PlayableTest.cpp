@@ -98,13 +98,7 @@ TEST_F(PlayableTest, ItemTakenUpAgainWhileSnappingBackFollowsTheFinger) {
     Frame();
     ASSERT_TRUE(View().touchItem) << "the press did not pick the item up";
     glm::vec2 pointer = *press;
-    for (int step = 0; step < AutoPlayer::kMaxDragSteps; ++step) {
-        const auto next = AutoPlayer::NextDragPoint(to, pointer, step);
-        if (!next) break;
-        pointer = *next;
-        eng::Input::InjectPointerMove(pointer);
-        Frame();
-    }
+    DragHeldToward(pointer, to);
     std::vector<MoveItemArg> moves;
     UnregisterHandle listen = App::Instance().RegisterEvent<ItemPosChangeArg>(
         [&](const ItemPosChangeArg& e) { moves.push_back(e.firstMoveArg); });
