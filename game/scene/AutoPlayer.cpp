@@ -574,19 +574,21 @@ bool AutoPlayer::AnswerWindows() {
         return true;
     }
     if (AnswerAfterWin()) return true;
-    if (windows.IsOpen("SkinWindow")) {
-        if (SkinWindow* skin = SkinWindow::Instance()) TapControl(skin->btnClose.Get());
+    // Windows opened over these (a reward pressed as a prop button opened the shop) go first.
+    if (SkinWindow* skin = SkinWindow::Instance();
+        skin && windows.IsOpen("SkinWindow") && TapReaches(skin->btnClose.Get())) {
+        TapControl(skin->btnClose.Get());
         settle("the skin window to close");
         return true;
     }
-    if (windows.IsOpen("RateWindow")) {
-        if (RateWindow* rate = RateWindow::Instance()) TapControl(rate->btnNo.Get());
+    if (RateWindow* rate = RateWindow::Instance();
+        rate && windows.IsOpen("RateWindow") && TapReaches(rate->btnNo.Get())) {
+        TapControl(rate->btnNo.Get());
         settle("the rate window to close");
         return true;
     }
-    if (windows.IsOpen("BuyPropWindow")) {
-        BuyPropWindow* shop = BuyPropWindow::Instance();
-        if (!shop) return false;
+    if (BuyPropWindow* shop = BuyPropWindow::Instance();
+        shop && windows.IsOpen("BuyPropWindow") && TapReaches(shop->btnClose.Get())) {
         const auto it = progress.propCountDic.find(shop->propState);
         const bool want = it != progress.propCountDic.end() && it->second->Value() <= 0;
         if (want && progress.GoldCount.Value() >= BuyPropWindow::kPrice) {
