@@ -61,7 +61,9 @@ void RewardWindow::OnPreOpen() {
 }
 
 void RewardWindow::OnOpen() {
-    GetModel<LevelInfoData>().State.SetValue(LevelState::Pause);
+    // Over the shop (a reward pressed as another finger opened it) the level is paused already:
+    // closing this one must leave it paused for the shop.
+    pause_.Take(GetModel<LevelInfoData>().State);
 }
 
 void RewardWindow::InitMsg() {
@@ -119,6 +121,6 @@ void RewardWindow::OnClose() {
     BaseWindow::OnClose();
     if (boxInfo) SendCommand<Command_SpecialItem>(std::move(boxInfo));
     boxInfo = nullptr;
-    GetModel<LevelInfoData>().State.SetValue(LevelState::Play);
+    pause_.Release(GetModel<LevelInfoData>().State);
     isOpen = false;
 }

@@ -14,6 +14,7 @@
 #include "game/tables/PropState.h"
 #include "game/ui/BaseWindowWrapper.h"
 #include "game/ui/ClickListeners.h"
+#include "game/ui/LevelPauseHold.h"
 
 class BoxInfo;
 class LevelDesignData;
@@ -65,6 +66,7 @@ private:
     void ClickEnd();
 
     ClickListeners clicks_;
+    LevelPauseHold pause_;
     bool pending_ = false;  // OpenThis ran and the window opens on the next frame
     bool paid_ = false;     // this opening's reward was given
     eng::RoutineOwner routines_;

@@ -17,6 +17,7 @@
 #include "game/scene/AutoPlayer.h"
 #include "game/scene/BoxCtrlView.h"
 #include "game/scene/ItemCtrlView.h"
+#include "game/ui/BuyPropWindow.h"
 #include "game/ui/MainWindow.h"
 #include "game/ui/RewardWindow.h"
 
@@ -530,6 +531,26 @@ TEST_P(RewardTest, PropsWaitForTheRewardShowThatHoldsTheLayersBack) {
     EXPECT_EQ(Progress().ClearCount.Value(), 1) << "the clear prop acted during the show";
     ASSERT_TRUE(RunUntil([&] { return !View().isSpecialShow; }, 3.0f));
     ASSERT_TRUE(RunUntil([&] { return Level().MagicState == LevelState::Play; }, 2.0f));
+}
+
+// A reward pressed as another finger opened the shop: the reward window lies over the shop.
+TEST_P(RewardTest, CollectingOverTheShopLeavesTheLevelPausedForIt) {
+    const std::shared_ptr<BoxInfo> box = ShowReward();
+    BuyPropWindow::Instance()->OpenThis(PropState::SortAll);
+    ASSERT_TRUE(RunUntil([] { return WindowMgr::Instance().IsOpen("BuyPropWindow"); }, 1.0f));
+    Seconds(0.5f);
+    if (GetParam().prop)
+        RewardWindow::Instance()->OpenThis(box->propState(), box);
+    else
+        RewardWindow::Instance()->OpenThis(GetParam().currency, box);
+    ASSERT_TRUE(RunUntil([] { return WindowMgr::Instance().IsOpen("RewardWindow"); }, 1.0f));
+    Seconds(0.5f);
+    ASSERT_TRUE(Click(RewardWindow::Instance()->btnCollect.Get()));
+    ASSERT_TRUE(RunUntil([] { return !WindowMgr::Instance().IsOpen("RewardWindow"); }, 2.0f));
+    Seconds(0.5f);
+    EXPECT_EQ(Level().State.Value(), LevelState::Pause) << "the countdown runs behind the shop";
+    ASSERT_TRUE(Click(BuyPropWindow::Instance()->btnClose.Get()));
+    EXPECT_TRUE(RunUntil([&] { return Level().State.Value() == LevelState::Play; }, 2.0f));
 }
 
 INSTANTIATE_TEST_SUITE_P(
