@@ -3,6 +3,7 @@
 // `tamblerox --headless --monkey 100000 --seed S` (docs/console.md).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "GameSession.h"
@@ -15,18 +16,19 @@ class MonkeyTest : public GameSession {};
 TEST_F(MonkeyTest, ThousandsOfRandomTouchesBreakNoInvariant) {
     Boot(1);
     MonkeyOptions options;
-    options.touches = 4000;
-    // TBX_MONKEY_SEED picks another run (docs/console.md, Monkey).
+    // TBX_MONKEY_SEED picks another run, TBX_MONKEY_TOUCHES a longer one (docs/console.md, Monkey).
+    const char* touches = std::getenv("TBX_MONKEY_TOUCHES");
+    options.touches = touches ? std::atoi(touches) : 4000;
     const char* seed = std::getenv("TBX_MONKEY_SEED");
     options.seed = seed ? std::strtoull(seed, nullptr, 10) : 20261226;
     Monkey monkey(Loop(), options);
-    // Bounded: a touch takes a few frames, a bot turn at most 3000.
+    // Bounded: a touch takes a few frames, a bot turn at most 3000; 3 h of game time a 4,000.
     const bool done = RunUntil(
         [&] {
             monkey.Tick();
             return monkey.Done();
         },
-        3.0f * 3600.0f);
+        3.0f * 3600.0f * static_cast<float>(std::max(1, options.touches / 4000)));
     EXPECT_TRUE(done);
     EXPECT_EQ(monkey.Break(), "");
     EXPECT_EQ(monkey.Touches(), options.touches);
