@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/assets/AssetDatabase.h"
@@ -49,6 +50,20 @@ protected:
         row->CN = std::move(cn);
         RefLanguage::cacheMap.Set(key, row);
     }
+    // A window template read with the interface and language components, instantiated; nullptr
+    // (and a failure naming the first error) when it does not read.
+    eng::GameObject* Instantiate(std::string_view json) {
+        eng::ComponentRegistry registry;
+        eng::RegisterUIComponents(registry);
+        RegisterUtilComponents(registry);
+        std::vector<std::string> errors;
+        const auto tmpl = eng::Template::FromText(json, "Test/Win", errors, database, registry);
+        EXPECT_TRUE(tmpl) << (errors.empty() ? "" : errors.front());
+        if (!tmpl) return nullptr;
+        templates_.push_back(tmpl);  // kept while the test runs, as a loaded asset would be
+        return &tmpl->Instantiate(scene);
+    }
+    std::vector<std::shared_ptr<const eng::Template>> templates_;
     eng::Text& MakeText(const std::string& shown) {
         eng::GameObject& go = scene.CreateObject("label");
         eng::Text& text = go.AddComponent<eng::Text>();
@@ -104,18 +119,13 @@ TEST_F(UtilControlsTest, SetTextFormatKeepsItsArgumentsUntilAPlainTextReplacesTh
 }
 
 TEST_F(UtilControlsTest, TemplateProxyTakesItsKeyOrTheShownTextAndStopsListeningWhenGone) {
-    eng::ComponentRegistry registry;
-    eng::RegisterUIComponents(registry);
-    RegisterUtilComponents(registry);
-    std::vector<std::string> errors;
-    const auto tmpl = eng::Template::FromText(R"({"name": "Win", "children": [
+    eng::GameObject* made = Instantiate(R"({"name": "Win", "children": [
         {"name": "byKey", "components": [{"type": "Text", "text": "?"},
                                          {"type": "LangProxy", "key": "Play"}]},
         {"name": "byText", "components": [{"type": "Text", "text": "Play"},
-                                          {"type": "LangProxy"}]}]})",
-                                              "Test/Win", errors, database, registry);
-    ASSERT_TRUE(tmpl) << (errors.empty() ? "" : errors.front());
-    eng::GameObject& win = tmpl->Instantiate(scene);
+                                          {"type": "LangProxy"}]}]})");
+    ASSERT_TRUE(made);
+    eng::GameObject& win = *made;
     eng::Text* byKey = Util::GetChildControl<eng::Text>(&win, "byKey");
     eng::Text* byText = Util::GetChildControl<eng::Text>(&win.transform(), "byText");
     ASSERT_TRUE(byKey && byText);
@@ -133,18 +143,13 @@ TEST_F(UtilControlsTest, TemplateProxyTakesItsKeyOrTheShownTextAndStopsListening
 // own: a language change does not put the template's words back.
 TEST_F(UtilControlsTest, TemplateProxyKeysLineBreaksAsTheTableDoesAndLeavesDirectTextsAlone) {
     AddRow("Two\\nlines", "Zwei\\nZeilen", "两\\n行");
-    eng::ComponentRegistry registry;
-    eng::RegisterUIComponents(registry);
-    RegisterUtilComponents(registry);
-    std::vector<std::string> errors;
-    const auto tmpl = eng::Template::FromText(R"({"name": "Win", "children": [
+    eng::GameObject* made = Instantiate(R"({"name": "Win", "children": [
         {"name": "twoLines", "components": [{"type": "Text", "text": "Two\nlines"},
                                             {"type": "LangProxy"}]},
         {"name": "count", "components": [{"type": "Text", "text": "Play"},
-                                         {"type": "LangProxy"}]}]})",
-                                              "Test/Win", errors, database, registry);
-    ASSERT_TRUE(tmpl) << (errors.empty() ? "" : errors.front());
-    eng::GameObject& win = tmpl->Instantiate(scene);
+                                         {"type": "LangProxy"}]}]})");
+    ASSERT_TRUE(made);
+    eng::GameObject& win = *made;
     eng::Text* twoLines = Util::GetChildControl<eng::Text>(&win, "twoLines");
     eng::Text* count = Util::GetChildControl<eng::Text>(&win, "count");
     ASSERT_TRUE(twoLines && count);
