@@ -77,6 +77,8 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
 
+    if (!options.demo) GameBoot::PrefetchStartUpAssets(eng::Paths::AssetRoot());
+
     // Before the platform, which unhooks itself from the loop when it goes.
     eng::AppLoop loop;
     eng::PlatformDesc desc;
@@ -92,9 +94,10 @@ int main(int argc, char** argv) {
         return kExitStartFailed;
     }
 
-    // Sound from the first frame; headless and muted runs mix for nobody. Without a device the
-    // audio system logs one line and the game carries on silent.
-    if (!options.headless && !options.mute) eng::AudioSystem::Main().Open(eng::AudioBackendKind::Sdl);
+    // Sound as soon as the device is open, which the first frames do not wait for; headless and
+    // muted runs mix for nobody. Without a device the audio system logs one line and the game
+    // carries on silent.
+    if (!options.headless && !options.mute) eng::AudioSystem::Main().OpenInBackground();
 
     eng::Scene& scene = eng::Scene::Active();
     std::unique_ptr<GameBoot> game;
@@ -189,7 +192,8 @@ int main(int argc, char** argv) {
         loop.Shutdown();
         scene.Clear();
     }
-    eng::AudioSystem::Main().Close();
+    // A device still opening (a run of a few frames) is not waited for: the exit below ends it.
+    if (!eng::AudioSystem::Main().IsOpening()) eng::AudioSystem::Main().Close();
     // Everything is saved: the process ends here. Tearing down the GL context, the window and the
     // driver's threads one by one (some 50 ms on llvmpipe) would keep nothing the exit does not.
     if (eng::Store::HasMain()) eng::Store::Main().Save();

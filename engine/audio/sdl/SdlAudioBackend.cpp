@@ -53,11 +53,18 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(AudioMixer& mixer, std::s
         return nullptr;
     }
     mixer.SetOutputRate(have.freq);
-    SDL_PauseAudioDevice(device, 0);
+    return std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(device, have.freq));
+}
+
+void SdlAudioBackend::ReleaseThreadState() {
+    SDL_TLSCleanup();
+}
+
+void SdlAudioBackend::Start() {
+    SDL_PauseAudioDevice(device_, 0);
 #ifdef __EMSCRIPTEN__
     ResumeAudioOnFirstGesture();
 #endif
-    return std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(device, have.freq));
 }
 
 SdlAudioBackend::~SdlAudioBackend() {

@@ -87,7 +87,8 @@ bool GlRenderer::Init(std::string* error, std::optional<RenderTier> tier) {
     // parallel compilation works on them together instead of one after another.
     if (epoxy_has_gl_extension("GL_KHR_parallel_shader_compile")) glMaxShaderCompilerThreadsKHR(0xFFFFFFFFu);
     else if (epoxy_has_gl_extension("GL_ARB_parallel_shader_compile")) glMaxShaderCompilerThreadsARB(0xFFFFFFFFu);
-    meshShader_.Start("mesh", S::MeshVertex(), S::MeshFragment(), dialect);
+    meshShader_.Start("mesh", S::MeshVertex(), S::MeshFragment(), dialect,
+                      "#define SHADOW_TAPS " + std::to_string(quality_.shadowTaps == 4 ? 4 : 9) + "\n");
     shadowShader_.Start("shadow", S::ShadowVertex(), S::ShadowFragment(), dialect);
     uiShader_.Start("ui", S::UIVertex(), S::UIFragment(), dialect);
     particleShader_.Start("particle", S::ParticleVertex(), S::ParticleFragment(), dialect);
@@ -448,7 +449,6 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, const std::vector<MeshBatc
     const bool shadows = plan_.shadows && shadowFbo_;
     glUniform1i(meshShader_.Uniform("uHasShadows"), shadows ? 1 : 0);
     glUniform2f(meshShader_.Uniform("uShadowTexel"), 1.0f / float(shadowSize_), 1.0f / float(shadowSize_));
-    glUniform1i(meshShader_.Uniform("uShadowTaps"), quality_.shadowTaps);
     glUniform1i(meshShader_.Uniform("uTexture"), 0);
     glUniform1i(meshShader_.Uniform("uShadowMap"), 1);
     glActiveTexture(GL_TEXTURE1);

@@ -98,9 +98,9 @@ bool GlShader::Build(std::string_view name, const ShaderSource& vertex, const Sh
 }
 
 void GlShader::Start(std::string_view name, const ShaderSource& vertex, const ShaderSource& fragment,
-                     GlslDialect dialect) {
+                     GlslDialect dialect, std::string_view defines) {
     Discard(pending_);
-    const std::string prelude = Prelude(dialect);
+    const std::string prelude = Prelude(dialect) + std::string(defines);
     pending_.name = std::string(name);
     pending_.vertex = vertex;
     pending_.fragment = fragment;

@@ -37,7 +37,11 @@ public:
     // Build in two steps, so several programs compile at once where the driver can
     // (KHR_parallel_shader_compile): Start hands the sources to the driver and asks nothing back;
     // Finish waits for the result and reports as Build does. Every Start needs its Finish.
-    void Start(std::string_view name, const ShaderSource& vertex, const ShaderSource& fragment, GlslDialect dialect);
+    // `defines` ("#define NAME VALUE" lines) follow the prelude in both stages: what is fixed for
+    // the renderer's life is better a constant than a uniform, since a software rasterizer runs
+    // both sides of a branch on a uniform.
+    void Start(std::string_view name, const ShaderSource& vertex, const ShaderSource& fragment, GlslDialect dialect,
+               std::string_view defines = {});
     bool Finish(std::string* error);
 
     void Use() const { glUseProgram(program_); }

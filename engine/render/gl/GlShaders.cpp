@@ -64,7 +64,6 @@ uniform sampler2DShadow uShadowMap;
 uniform int uLit;
 uniform int uHasShadows;
 uniform vec2 uShadowTexel;
-uniform int uShadowTaps;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uSky;
@@ -75,28 +74,30 @@ uniform vec3 uCameraPos;
 
 layout(location = 0) out vec4 fragColor;
 
+// SHADOW_TAPS (4 or 9) comes from the renderer's quality tier.
 float Shadow(float ndl) {
     if (uHasShadows == 0) return 1.0;
     vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     float bias = 0.0008 + 0.0025 * (1.0 - ndl);
     float sum = 0.0;
-    if (uShadowTaps == 4) {
-        // Four hardware-filtered compares half a texel apart cover about the 3 x 3 filter's width
-        // on the software tier's map of half the resolution.
-        for (int y = 0; y < 2; ++y) {
-            for (int x = 0; x < 2; ++x) {
-                sum += texture(uShadowMap, vec3(p.xy + (vec2(float(x), float(y)) - 0.5) * uShadowTexel * 1.25, p.z - bias));
-            }
+#if SHADOW_TAPS == 4
+    // Four hardware-filtered compares half a texel apart cover about the 3 x 3 filter's width
+    // on the software tier's map of half the resolution.
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 2; ++x) {
+            sum += texture(uShadowMap, vec3(p.xy + (vec2(float(x), float(y)) - 0.5) * uShadowTexel * 1.25, p.z - bias));
         }
-        return sum / 4.0;
     }
+    return sum / 4.0;
+#else
     for (int y = -1; y <= 1; ++y) {
         for (int x = -1; x <= 1; ++x) {
             sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel * 1.25, p.z - bias));
         }
     }
     return sum / 9.0;
+#endif
 }
 
 void main() {

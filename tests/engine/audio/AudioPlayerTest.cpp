@@ -118,12 +118,24 @@ struct EnvGuard {
     }
 };
 
-TEST(AudioSystem, WithoutADeviceTheGameRunsSilentAfterOneLogLine) {
+// Both ways of opening: at once, and on a thread whose device the next Update takes.
+enum class OpenWay { Now, InBackground };
+
+bool OpenDevice(AudioSystem& system, OpenWay way) {
+    if (way == OpenWay::Now) return system.Open(eng::AudioBackendKind::Sdl);
+    system.OpenInBackground();
+    while (system.IsOpening()) system.Update(0.0f);
+    return !system.IsSilent();
+}
+
+class AudioSystemOpen : public ::testing::TestWithParam<OpenWay> {};
+
+TEST_P(AudioSystemOpen, WithoutADeviceTheGameRunsSilentAfterOneLogLine) {
     EnvGuard driver("SDL_AUDIODRIVER", "no-such-driver");
     eng::LogCapture capture;
     AudioSystem system;
     AudioPlayer player(system);
-    EXPECT_FALSE(system.Open(eng::AudioBackendKind::Sdl));
+    EXPECT_FALSE(OpenDevice(system, GetParam()));
     EXPECT_EQ(capture.Records().size(), 1u);
     EXPECT_TRUE(capture.Contains(eng::LogLevel::Warning, "without sound"));
     EXPECT_EQ(system.BackendName(), "null");
@@ -133,19 +145,33 @@ TEST(AudioSystem, WithoutADeviceTheGameRunsSilentAfterOneLogLine) {
     EXPECT_EQ(player.PlayingCount(), 0u);
 }
 
-TEST(AudioSystem, DeviceBackendPullsFromTheMixer) {
+TEST_P(AudioSystemOpen, DeviceBackendPullsFromTheMixer) {
     EnvGuard driver("SDL_AUDIODRIVER", "dummy");
     AudioSystem system;
-    if (!system.Open(eng::AudioBackendKind::Sdl))
-        GTEST_SKIP() << "SDL has no dummy audio driver here";
+    AudioPlayer player(system);
+    // A voice started while the device opens carries on through it.
+    const auto voice = system.Mixer().Play(Tone(0.1), system.Mixer().CreateGroup(), 1.0f, /*loop=*/true);
+    if (!OpenDevice(system, GetParam())) GTEST_SKIP() << "SDL has no dummy audio driver here";
     EXPECT_EQ(system.BackendName(), "sdl");
     EXPECT_FALSE(system.IsSilent());
-    AudioPlayer player(system);
+    EXPECT_TRUE(system.Mixer().IsPlaying(voice));
     player.PlayOneShot(Tone(0.05));
     // Frame time no longer runs voices; the device thread does.
     system.Update(1.0f);
     system.Close();
     EXPECT_EQ(system.BackendName(), "null");
 }
+
+TEST(AudioSystem, ClosingWhileTheDeviceOpensWaitsForIt) {
+    EnvGuard driver("SDL_AUDIODRIVER", "dummy");
+    AudioSystem system;
+    system.OpenInBackground();
+    system.Close();
+    EXPECT_FALSE(system.IsOpening());
+    EXPECT_TRUE(system.IsSilent());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, AudioSystemOpen, ::testing::Values(OpenWay::Now, OpenWay::InBackground),
+                         [](const auto& info) { return info.param == OpenWay::Now ? "Now" : "InBackground"; });
 
 }  // namespace
