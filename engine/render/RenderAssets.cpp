@@ -107,15 +107,6 @@ std::shared_ptr<const SpriteAtlas> AssetTraits<SpriteAtlas>::LoadPage(const std:
         SpriteAtlas::FromPage(name, std::make_shared<const Texture>(std::move(*page)), std::move(sprites)));
 }
 
-void AssetTraits<SpriteAtlas>::PrefetchPage(const fs::path& folder) {
-    std::ifstream in(folder / "atlas.json");
-    if (!in) return;
-    const auto manifest = nlohmann::json::parse(in, nullptr, false);
-    if (!manifest.is_object() || !manifest.contains("page") || !manifest["page"].is_string()) return;
-    const std::string page = manifest["page"].get<std::string>();
-    if (AssetDatabase::IsSafePath(page)) Texture::Prefetch(folder / page);
-}
-
 std::shared_ptr<const SpriteAtlas> AssetTraits<SpriteAtlas>::LoadFolder(const std::string& name, const fs::path& folder,
                                                                          bool tightPage) {
     nlohmann::json manifest = nlohmann::json::object();

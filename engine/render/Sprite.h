@@ -83,9 +83,6 @@ struct AssetTraits<SpriteAtlas> {
                                                          bool tightPage = false);
     static std::shared_ptr<const SpriteAtlas> LoadPage(const std::string& name, const std::filesystem::path& listing,
                                                        const nlohmann::json& manifest);
-    // Starts decoding the page image of `folder` (absolute) ahead of its load (Texture::Prefetch).
-    // Without a packed page nothing happens; a faulty listing is reported by the load itself.
-    static void PrefetchPage(const std::filesystem::path& folder);
 };
 
 // "Atlas/<atlas>/<name>": that sprite of the atlas (loaded or packed on first use, shared

@@ -4,9 +4,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <future>
-#include <map>
-#include <mutex>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_FAILURE_USERMSG
@@ -22,47 +19,6 @@ std::uint64_t NextTextureId() {
     static std::atomic<std::uint64_t> next{1};
     return next++;
 }
-
-// An image decoded away from the texture that will hold it (textures take their ids on the
-// thread that makes them).
-struct Decoded {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> pixels;
-    std::string error;
-};
-
-Decoded Decode(const std::filesystem::path& file) {
-    Decoded d;
-    int channels = 0;
-    stbi_uc* data = stbi_load(file.string().c_str(), &d.width, &d.height, &channels, 4);
-    if (!data) {
-        d.error = file.string() + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "cannot read");
-        return d;
-    }
-    d.pixels.assign(data, data + std::size_t(d.width) * d.height * 4);
-    stbi_image_free(data);
-    return d;
-}
-
-struct Prefetches {
-    std::mutex mutex;
-    std::map<std::string, std::future<Decoded>> pending;
-
-    static Prefetches& Main() {
-        static Prefetches prefetches;
-        return prefetches;
-    }
-    // The decoding started for `file`, if any, handed over once.
-    std::optional<std::future<Decoded>> Take(const std::filesystem::path& file) {
-        std::lock_guard lock(mutex);
-        const auto it = pending.find(file.lexically_normal().string());
-        if (it == pending.end()) return std::nullopt;
-        auto future = std::move(it->second);
-        pending.erase(it);
-        return future;
-    }
-};
 }  // namespace
 
 Texture::Texture() : id_(NextTextureId()) {}
@@ -162,29 +118,18 @@ void Texture::Resize(int width, int height, glm::u8vec4 fill) {
     MarkChanged();
 }
 
-void Texture::Prefetch(const std::filesystem::path& file) {
-#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
-    auto& prefetches = Prefetches::Main();
-    std::lock_guard lock(prefetches.mutex);
-    const std::filesystem::path normal = file.lexically_normal();
-    auto& slot = prefetches.pending[normal.string()];
-    if (!slot.valid()) slot = std::async(std::launch::async, [normal] { return Decode(normal); });
-#else
-    (void)file;
-#endif
-}
-
 std::optional<Texture> Texture::Load(const std::filesystem::path& file, std::string* error) {
-    auto prefetched = Prefetches::Main().Take(file);
-    Decoded d = prefetched ? prefetched->get() : Decode(file);
-    if (d.pixels.empty()) {
-        if (error) *error = d.error;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+    if (!data) {
+        if (error) *error = file.string() + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "cannot read");
         return std::nullopt;
     }
     Texture t;
-    t.width_ = d.width;
-    t.height_ = d.height;
-    t.pixels_ = std::move(d.pixels);
+    t.width_ = w;
+    t.height_ = h;
+    t.pixels_.assign(data, data + std::size_t(w) * h * 4);
+    stbi_image_free(data);
     t.name = file.stem().string();
     t.source_ = file;
     t.sourceVersion_ = t.version_;

@@ -55,11 +55,6 @@ public:
 
     // PNG (or any format stb_image reads) to RGBA8; nothing, with the reason, when it cannot be read.
     static std::optional<Texture> Load(const std::filesystem::path& file, std::string* error);
-    // Starts decoding `file` on a thread of its own; the next Load of that same path takes the
-    // result (waiting for it if need be) instead of reading the file again. For the few images a
-    // start-up needs at once, so that decoding them overlaps the window's and context's creation.
-    // Where there are no threads it does nothing.
-    static void Prefetch(const std::filesystem::path& file);
     bool WritePng(const std::filesystem::path& file, std::string* error) const;
 
     // The magenta and black checker shown where a texture is missing, and a plain white one.

@@ -12,7 +12,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderComponents.h"
-#include "engine/render/Sprite.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/Store.h"
@@ -78,10 +77,6 @@ private:
 };
 
 }  // namespace
-
-void GameBoot::PrefetchStartUpAssets(const std::filesystem::path& root) {
-    eng::AssetTraits<eng::SpriteAtlas>::PrefetchPage(root / "Atlas" / "UI");
-}
 
 std::string GameBoot::MissingAssetsMessage(const std::filesystem::path& root) {
     std::error_code error;

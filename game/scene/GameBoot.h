@@ -55,9 +55,6 @@ public:
     // it is empty): one line naming the folder searched and how to point at the right one
     // (--assets, TBX_ASSETS); "" when the folder holds the game's assets.
     static std::string MissingAssetsMessage(const std::filesystem::path& root);
-    // Starts decoding, on threads of their own, the images the first frames need from `root` (the
-    // interface atlas's page), so that it happens while the platform opens its window.
-    static void PrefetchStartUpAssets(const std::filesystem::path& root);
 
     // Hooks the scene, physics, event system, tweens, audio and store into `loop`, installs the
     // services and the seams, and builds the start scene in Scene::Active(). The loop must

@@ -646,9 +646,14 @@ def jar_shelf_mesh():
 
 def floor_template():
     # Origin on the floor surface in front of the cabinet; the wall stands behind the top row.
+    # Floor and wall only receive shadows: nothing stands below or behind them to shadow, and as
+    # casters each would fill the whole shadow map every time it is redrawn.
+    wall = mesh_obj("Wall", "Mesh/Scene/Wall", "Material/Wall_Oak", pos=[-0.4271, 4.0, 4.35])
+    wall["components"][1]["castShadows"] = False
     return {"name": "floor", "components": [{"type": "MeshFilter", "mesh": "Mesh/Scene/Floor"},
-                                            {"type": "MeshRenderer", "material": "Material/Floor_Oak"}],
-            "children": [mesh_obj("Wall", "Mesh/Scene/Wall", "Material/Wall_Oak", pos=[-0.4271, 4.0, 4.35])]}
+                                            {"type": "MeshRenderer", "material": "Material/Floor_Oak",
+                                             "castShadows": False}],
+            "children": [wall]}
 
 
 def phys_piece(name, mesh, radius, currency):

@@ -72,36 +72,4 @@ TEST(Texture, ReleasedPixelsComeBackFromTheFileAndChangedImagesKeepTheirs) {
     EXPECT_EQ(gone->Pixels().size(), 4u * 4u * 4u);
 }
 
-TEST(Texture, APrefetchedImageIsTheFileAsItWasAndIsTakenOnce) {
-    const auto dir = std::filesystem::temp_directory_path() / "tbx_texture_prefetch";
-    std::filesystem::create_directories(dir);
-    const auto file = dir / "page.png";
-    std::string error;
-    ASSERT_TRUE(Texture(5, 2, glm::u8vec4(10, 20, 30, 255)).WritePng(file, &error)) << error;
-
-    // The same file under another spelling of its path.
-    Texture::Prefetch(dir / "sub" / ".." / "page.png");
-    Texture::Prefetch(file);  // a second call for the same file adds nothing
-    auto first = Texture::Load(file, &error);
-    ASSERT_TRUE(first) << error;
-    EXPECT_EQ(first->Width(), 5);
-    EXPECT_EQ(first->Pixel(4, 1), glm::u8vec4(10, 20, 30, 255));
-    EXPECT_EQ(first->name, "page");
-    EXPECT_TRUE(first->Reloadable());
-
-    // Taken: the next load reads the file as it is now.
-    ASSERT_TRUE(Texture(3, 3, glm::u8vec4(1, 2, 3, 255)).WritePng(file, &error)) << error;
-    auto second = Texture::Load(file, &error);
-    ASSERT_TRUE(second) << error;
-    EXPECT_EQ(second->Width(), 3);
-
-    // A prefetch of a file that cannot be read fails its load with the file's name.
-    const auto missing = dir / "missing.png";
-    Texture::Prefetch(missing);
-    error.clear();
-    EXPECT_FALSE(Texture::Load(missing, &error));
-    EXPECT_NE(error.find("missing.png"), std::string::npos) << error;
-    std::filesystem::remove_all(dir);
-}
-
 }  // namespace
