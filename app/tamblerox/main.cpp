@@ -77,7 +77,6 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
 
-    if (!options.demo) GameBoot::PrefetchStartUpAssets(eng::Paths::AssetRoot());
 
     // Before the platform, which unhooks itself from the loop when it goes.
     eng::AppLoop loop;
