@@ -77,7 +77,6 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
 
-
     // Before the platform, which unhooks itself from the loop when it goes.
     eng::AppLoop loop;
     eng::PlatformDesc desc;
