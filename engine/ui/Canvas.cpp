@@ -308,6 +308,13 @@ void Canvas::Visit(GameObject& object, Walk& walk) {
     for (std::size_t i = 0; i < object.ChildCount(); ++i) Visit(object.GetChild(i), here);
 }
 
+float Canvas::RasterPixelsPerUnit(float onScreen, float graphicScale, float canvasScale) {
+    const float scale = canvasScale != 0.0f ? std::abs(graphicScale / canvasScale) : 1.0f;
+    if (!(scale > 1e-3f) || !std::isfinite(scale)) return onScreen;
+    const float steps = scale <= 1.0f ? 1.0f : std::ceil(scale * 2.0f) / 2.0f;
+    return onScreen / scale * steps;
+}
+
 void Canvas::Emit(Graphic& graphic, Walk& walk) {
     graphic.depth_ = (*walk.depth)++;
     graphic.groupAlpha_ = walk.group.alpha;
@@ -354,7 +361,8 @@ void Canvas::Emit(Graphic& graphic, Walk& walk) {
     const bool seen = project(origin) && project(unit);
     const float pixelsPerUnit = seen ? glm::length(unit.position - origin.position) : 1.0f;
     scratch_.Clear();
-    graphic.BuildGeometry(scratch_, rect->GetRect(), color, pixelsPerUnit);
+    graphic.BuildGeometry(scratch_, rect->GetRect(), color,
+                          RasterPixelsPerUnit(pixelsPerUnit, rect->LossyScale().x, walk.owner->transform().LossyScale().x));
     for (const auto& canvas : scratch_.Canvases()) {
         for (UIQuad quad : canvas.quads) {
             bool inFront = true;

@@ -92,6 +92,13 @@ public:
     // Appends every sorting canvas's draw data (the renderer's UI draw source calls this).
     static void BuildAll(UIDrawList& list, glm::ivec2 screen);
 
+    // The density text is rasterised at: that of the graphic at its scale in the canvas at rest
+    // (1) rather than mid-animation. A window scaling in would otherwise have its text rasterised
+    // anew at every size it passes through (dozens a window, each filling the glyph atlas and
+    // sending it to the GPU again). Smaller than 1, the text is rasterised at full size and drawn
+    // smaller; larger, at the next half step up. `onScreen` is the density on the screen now.
+    static float RasterPixelsPerUnit(float onScreen, float graphicScale, float canvasScale);
+
 protected:
     // Gives the object a RectTransform when it has a plain one.
     void Awake() override;

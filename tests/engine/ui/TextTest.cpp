@@ -111,6 +111,53 @@ TEST_F(TextTest, GlyphsAreRasterisedAtTheScreensPixelSize) {
     EXPECT_NEAR(text.PreferredSize(1.0f).y, font->LineHeight(40), 1.0f);
 }
 
+TEST_F(TextTest, AScaleAnimationRasterisesAtTheRestingSizeNotAtEverySizeOnTheWay) {
+    Text& text = MakeText("Go", {400, 200}, TextAnchor::MiddleCenter);
+    Transform& t = text.gameObject().transform();
+    const auto& atlas = *font->AtlasTexture();
+    Draw();  // at rest: its glyphs go into the atlas once
+    const auto rested = atlas.Version();
+    const float restHeight = Draw().max.y - Draw().min.y;
+    // A window scaling in from nothing draws the same glyphs ever larger without new ones.
+    for (float scale = 0.05f; scale < 1.0f; scale += 0.05f) {
+        t.SetLocalScale(glm::vec3(scale));
+        const Box b = Draw();
+        EXPECT_NEAR((b.max.y - b.min.y) / restHeight, scale, 0.02f) << scale;
+    }
+    EXPECT_EQ(atlas.Version(), rested);
+    // Larger than at rest, it is rasterised at the next half step (1.5) once, however it moves.
+    for (float scale : {1.1f, 1.2f, 1.3f, 1.4f}) {
+        t.SetLocalScale(glm::vec3(scale));
+        Draw();
+    }
+    const auto grownOnce = atlas.Version();
+    EXPECT_NE(grownOnce, rested);
+    t.SetLocalScale(glm::vec3(1.25f));
+    Draw();
+    t.SetLocalScale(glm::vec3(1.0f));
+    Draw();
+    EXPECT_EQ(atlas.Version(), grownOnce);
+}
+
+TEST(CanvasRaster, TextDensityFollowsTheScaleAtRest) {
+    struct Case {
+        float onScreen, graphicScale, canvasScale, expected;
+    } cases[] = {
+        {2.0f, 1.0f, 1.0f, 2.0f},     // at rest: exactly the screen's density
+        {1.0f, 0.5f, 1.0f, 2.0f},     // half size: rasterised at full size
+        {0.02f, 0.01f, 1.0f, 2.0f},   // scaling in from almost nothing
+        {3.0f, 1.5f, 1.5f, 3.0f},     // the canvas's own scale does not count as the graphic's
+        {1.2f, 1.2f, 1.0f, 1.5f},     // enlarged: the next half step
+        {2.0f, 2.0f, 1.0f, 2.0f},
+        {1.0f, -1.0f, 1.0f, 1.0f},    // mirrored
+        {0.0f, 0.0f, 1.0f, 0.0f},     // gone: nothing to rasterise
+        {1.0f, 1.0f, 0.0f, 1.0f},     // no canvas scale: the screen's density
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(Canvas::RasterPixelsPerUnit(c.onScreen, c.graphicScale, c.canvasScale), c.expected)
+            << c.onScreen << " " << c.graphicScale << " " << c.canvasScale;
+}
+
 TEST_F(TextTest, WithoutAFontItDrawsNothingAndSaysSoOnce) {
     Text& text = MakeText("hello", {400, 200}, TextAnchor::UpperLeft);
     text.SetFont(nullptr);
