@@ -139,6 +139,23 @@ TEST_F(GlRender, TextPutsGlyphPixelsWhereTheLayoutSays) {
     EXPECT_EQ(outside, 0);
 }
 
+TEST_F(GlRender, ATextureChangedAfterItWasDrawnShowsItsNewPixels) {
+    // As a glyph atlas taking new glyphs: drawn, changed, drawn again, several times over.
+    auto texture = std::make_shared<Texture>(4, 4, glm::u8vec4(255, 0, 0, 255));
+    auto m = std::make_shared<Material>();
+    m->shader = std::string(kShaderUnlit);
+    m->texture = texture;
+    RenderFrame f = Frame();
+    f.meshes.push_back({std::make_shared<const Mesh>(Primitives::Quad({4, 4})), m, glm::mat4(1)});
+    const glm::u8vec4 colours[] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};
+    for (const glm::u8vec4 colour : colours) {
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) texture->SetPixel(x, y, colour);
+        const Texture img = Draw(f);
+        EXPECT_EQ(glm::ivec3(At(img, 64, 64)), glm::ivec3(colour)) << glm::ivec3(colour).r;
+    }
+}
+
 TEST_F(GlRender, MissingTextureShowsThePlaceholderChecker) {
     RenderFrame f = Frame();
     auto m = std::make_shared<Material>();

@@ -269,7 +269,11 @@ GLuint GlRenderer::TextureFor(const Texture* texture) {
     GpuTexture& g = it->second;
     g.lastFrame = frame_;
     if (!added && g.version == texture->Version()) return g.id;
-    if (added) glGenTextures(1, &g.id);
+    // A changed texture (a glyph atlas that took new glyphs) gets new storage instead of being
+    // written in place: the frame still drawing samples the old one, and writing into that makes
+    // the upload wait for it (2.5 ms a glyph on llvmpipe, against 0.5 ms for a fresh texture).
+    if (!added) glDeleteTextures(1, &g.id);
+    glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Row 0 of our images is the top row; uploaded first it becomes t = 0, matching uv v = 0 = top.
