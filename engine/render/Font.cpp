@@ -21,6 +21,9 @@ FT_Library Library() {
 }
 
 constexpr int kAtlasWidth = 1024;
+// Ten levels of play fill 190 rows of the bold face's atlas and one shelf of the medium one's; a
+// language with many glyphs grows it (doubling) on the way.
+constexpr int kAtlasStartHeight = 256;
 constexpr int kAtlasMaxHeight = 4096;
 
 bool IsWide(std::uint32_t c) {
@@ -60,7 +63,7 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& file, std::string*
     std::shared_ptr<Font> font(new Font());
     font->name_ = file.stem().string();
     font->faces_.push_back(std::move(face));
-    font->atlas_ = std::make_shared<Texture>(kAtlasWidth, 512, glm::u8vec4(255, 255, 255, 0));
+    font->atlas_ = std::make_shared<Texture>(kAtlasWidth, kAtlasStartHeight, glm::u8vec4(255, 255, 255, 0));
     font->atlas_->name = "glyphs:" + font->name_;
     font->atlas_->mipmaps = false;
     return font;
