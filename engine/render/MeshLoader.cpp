@@ -2,11 +2,13 @@
 // item made of several shapes is still one draw.
 #include "engine/render/MeshLoader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
 #include <map>
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -83,6 +85,27 @@ struct Reader {
 
 using Builder = std::function<Mesh(Reader&)>;
 
+// Round parts the file gives no count for are tessellated by size: one segment per 6 cm of
+// circumference (at the part's largest scale), between 8 and the count a large part gets. An
+// item's body 30 cm across then has 16 segments, its silhouette within half a pixel of the circle
+// at the size an item has on a phone, while a stem or a leaf gets 8 instead of 24; every segment
+// is vertex work twice a frame (shadow map and picture), on the main thread of a software
+// rasterizer.
+constexpr float kSegmentLength = 0.06f;
+
+int SegmentsFor(Reader& r, const char* key, float radius, int most) {
+    if (r.j.contains(key)) return r.Integer(key, most);
+    const glm::vec3 scale = glm::abs(r.Vec3("scale", glm::vec3(1.0f)));
+    const float extent = std::fabs(radius) * std::max({scale.x, scale.y, scale.z});
+    const float wanted = std::ceil(2.0f * glm::pi<float>() * extent / kSegmentLength);
+    return std::clamp(std::isfinite(wanted) ? int(std::min(wanted, float(most))) : most, std::min(8, most), most);
+}
+// Rings of a sphere or a capsule's caps, in step with its segments.
+int RingsFor(Reader& r, const char* key, int segments, int mostSegments, int most) {
+    if (r.j.contains(key)) return r.Integer(key, most);
+    return std::clamp(segments * most / mostSegments, 2, most);
+}
+
 const std::map<std::string, Builder, std::less<>>& Builders() {
     static const std::map<std::string, Builder, std::less<>> builders = {
         {"box", [](Reader& r) { return Primitives::Box(r.Vec3("size", glm::vec3(1))); }},
@@ -92,25 +115,31 @@ const std::map<std::string, Builder, std::less<>>& Builders() {
          }},
         {"cylinder",
          [](Reader& r) {
-             return Primitives::Cylinder(r.Number("radius", 0.5f), r.Number("height", 1.0f), r.Integer("segments", 24));
+             const float radius = r.Number("radius", 0.5f);
+             return Primitives::Cylinder(radius, r.Number("height", 1.0f), SegmentsFor(r, "segments", radius, 24));
          }},
         {"sphere",
          [](Reader& r) {
-             return Primitives::Sphere(r.Number("radius", 0.5f), r.Integer("segments", 24), r.Integer("rings", 16));
+             const float radius = r.Number("radius", 0.5f);
+             const int segments = SegmentsFor(r, "segments", radius, 24);
+             return Primitives::Sphere(radius, segments, RingsFor(r, "rings", segments, 24, 16));
          }},
         {"cone",
          [](Reader& r) {
-             return Primitives::Cone(r.Number("radius", 0.5f), r.Number("height", 1.0f), r.Integer("segments", 24));
+             const float radius = r.Number("radius", 0.5f);
+             return Primitives::Cone(radius, r.Number("height", 1.0f), SegmentsFor(r, "segments", radius, 24));
          }},
         {"torus",
          [](Reader& r) {
-             return Primitives::Torus(r.Number("majorRadius", 0.4f), r.Number("minorRadius", 0.1f),
-                                      r.Integer("segments", 32), r.Integer("sides", 12));
+             const float major = r.Number("majorRadius", 0.4f), minor = r.Number("minorRadius", 0.1f);
+             return Primitives::Torus(major, minor, SegmentsFor(r, "segments", major + minor, 32),
+                                      SegmentsFor(r, "sides", minor, 12));
          }},
         {"capsule",
          [](Reader& r) {
-             return Primitives::Capsule(r.Number("radius", 0.25f), r.Number("height", 1.0f), r.Integer("segments", 20),
-                                        r.Integer("rings", 8));
+             const float radius = r.Number("radius", 0.25f);
+             const int segments = SegmentsFor(r, "segments", radius, 20);
+             return Primitives::Capsule(radius, r.Number("height", 1.0f), segments, RingsFor(r, "rings", segments, 20, 8));
          }},
         {"quad", [](Reader& r) { return Primitives::Quad(r.Vec2("size", glm::vec2(1))); }},
     };

@@ -90,12 +90,15 @@ def tray_mesh(width):
     ]}
 
 
+# A handle covers a few pixels across: coarse tessellation looks the same and keeps the vertex
+# work (on the main thread with a software rasterizer, once for the shadow map and once for the
+# frame) small, as every drawer has one.
 HANDLE_SHAPES = [
-    lambda: {"primitive": "capsule", "radius": 0.03, "height": 0.36, "rotation": [0, 0, 90]},
-    lambda: {"primitive": "sphere", "radius": 0.06},
+    lambda: {"primitive": "capsule", "radius": 0.03, "height": 0.36, "rotation": [0, 0, 90], "segments": 10, "rings": 4},
+    lambda: {"primitive": "sphere", "radius": 0.06, "segments": 12, "rings": 8},
     lambda: {"primitive": "roundedBox", "size": [0.3, 0.06, 0.06], "radius": 0.025},
-    lambda: {"primitive": "torus", "majorRadius": 0.06, "minorRadius": 0.018, "rotation": [90, 0, 0]},
-    lambda: {"primitive": "cylinder", "radius": 0.05, "height": 0.05, "rotation": [90, 0, 0]},
+    lambda: {"primitive": "torus", "majorRadius": 0.06, "minorRadius": 0.018, "rotation": [90, 0, 0], "segments": 16, "sides": 8},
+    lambda: {"primitive": "cylinder", "radius": 0.05, "height": 0.05, "rotation": [90, 0, 0], "segments": 12},
     lambda: {"primitive": "roundedBox", "size": [0.1, 0.1, 0.05], "radius": 0.03, "rotation": [0, 0, 45]},
 ]
 

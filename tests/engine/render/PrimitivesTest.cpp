@@ -109,6 +109,39 @@ TEST(MeshLoader, PartsMergeWithColoursAndPlacement) {
     EXPECT_EQ(mesh->colors.back(), glm::vec4(0, 0, 1, 1));
 }
 
+TEST(MeshLoader, RoundPartsWithoutACountAreTessellatedBySize) {
+    const auto triangles = [](const char* json) {
+        std::string error;
+        const auto mesh = eng::MeshLoader::FromJson(nlohmann::json::parse(json), &error);
+        EXPECT_TRUE(mesh) << json << ": " << error;
+        return mesh ? mesh->indices.size() / 3 : 0;
+    };
+    const struct {
+        const char* small;
+        const char* large;  // the same part, large enough for the full count
+        const char* given;  // the small part with its count written out: the file wins
+    } cases[] = {
+        {R"({"primitive": "sphere", "radius": 0.02})", R"({"primitive": "sphere", "radius": 1})",
+         R"({"primitive": "sphere", "radius": 0.02, "segments": 24, "rings": 16})"},
+        {R"({"primitive": "cylinder", "radius": 0.02})", R"({"primitive": "cylinder", "radius": 1})",
+         R"({"primitive": "cylinder", "radius": 0.02, "segments": 24})"},
+        {R"({"primitive": "cone", "radius": 0.02})", R"({"primitive": "cone", "radius": 1})",
+         R"({"primitive": "cone", "radius": 0.02, "segments": 24})"},
+        {R"({"primitive": "torus", "majorRadius": 0.03, "minorRadius": 0.01})",
+         R"({"primitive": "torus", "majorRadius": 1, "minorRadius": 0.5})",
+         R"({"primitive": "torus", "majorRadius": 0.03, "minorRadius": 0.01, "segments": 32, "sides": 12})"},
+        {R"({"primitive": "capsule", "radius": 0.02})", R"({"primitive": "capsule", "radius": 1})",
+         R"({"primitive": "capsule", "radius": 0.02, "segments": 20, "rings": 8})"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_LT(triangles(c.small) * 2, triangles(c.large)) << c.small;
+        EXPECT_EQ(triangles(c.given), triangles(c.large)) << c.given;
+    }
+    // The part's scale counts: a small sphere stretched large gets the full count.
+    EXPECT_EQ(triangles(R"({"primitive": "sphere", "radius": 0.02, "scale": [50, 1, 1]})"),
+              triangles(R"({"primitive": "sphere", "radius": 1})"));
+}
+
 TEST(MeshLoader, BadDescriptionsNameThePlace) {
     const struct {
         const char* json;
