@@ -660,8 +660,10 @@ def floor_template():
 
 
 def phys_piece(name, mesh, radius, currency):
+    # The stars and coins in the jar cast no shadow: inside the glass it would hardly show, and
+    # while they tumble and settle they would redraw the whole shadow map every frame.
     return {"name": name, "components": [
-        {"type": "MeshFilter", "mesh": mesh}, {"type": "MeshRenderer", "material": "Material/Gold"},
+        {"type": "MeshFilter", "mesh": mesh}, {"type": "MeshRenderer", "material": "Material/Gold", "castShadows": False},
         {"type": "SphereCollider", "radius": radius},
         {"type": "RigidBody", "mass": 0.05, "isKinematic": True},
         {"type": "JarItem", "currencyType": currency}], "transform": {"scale": 1.0}}
