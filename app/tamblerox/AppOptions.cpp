@@ -34,6 +34,7 @@ const char* AppOptions::Usage() {
            "  --at-time S            ... at the first frame at or after S seconds\n"
            "  --frames N             quit after N frames\n"
            "  --stats                print frame time and draw counts once a second\n"
+           "  --trace-start N        print where the start-up's time goes, through frame N\n"
            "  --assets DIR           the assets folder\n"
            "  --data-dir DIR         the player's data folder\n"
            "  --seed N               seed the random generator\n"
@@ -70,6 +71,11 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
             long long n = 0;
             if (!value(v) || !ParseInt(v, n) || n < 1 || n > 100000000) return fail("--monkey needs a touch count, 1..100000000");
             out.monkey = int(n);
+        }
+        else if (a == "--trace-start") {
+            long long n = 0;
+            if (!value(v) || !ParseInt(v, n) || n < 1 || n > 10000) return fail("--trace-start needs a frame count, 1..10000");
+            out.traceStart = int(n);
         }
         else if (a == "--help" || a == "-h") out.help = true;
         else if (a == "--size") {

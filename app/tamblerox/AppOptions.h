@@ -21,6 +21,7 @@ struct AppOptions {
     float atTime = -1.0f;          // or the first frame at or after this many seconds of game time
     int frames = -1;               // quit after this many frames (-1: run until closed)
     bool stats = false;
+    int traceStart = 0;            // print where the start's time goes, for this many frames
     int autoplay = 0;              // play this many levels through the touch road, then quit
     bool json = false;             // the autoplay report as one JSON object
     bool touchCoach = false;       // web: the page makes the autoplayer's touches (browser test)

@@ -12,6 +12,7 @@
 #include "AutoPlay.h"
 #include "DemoHud.h"
 #include "DemoScene.h"
+#include "StartTrace.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/AppLoop.h"
@@ -43,6 +44,7 @@ constexpr int kExitNoAssets = 7;
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto entered = std::chrono::steady_clock::now();
     AppOptions options;
     std::string error;
     // A page's command line is its address's query.
@@ -56,6 +58,8 @@ int main(int argc, char** argv) {
         std::fputs(AppOptions::Usage(), stdout);
         return 0;
     }
+    StartTrace trace(options.traceStart, entered);
+    trace.Mark("options read");
     if (eng::kRunsInBrowser) {
         eng::Paths::SetAssetRoot(eng::WebPage::kAssetDir);
         eng::Paths::SetDataDir(eng::WebPage::kDataDir);
@@ -92,6 +96,8 @@ int main(int argc, char** argv) {
         return kExitStartFailed;
     }
 
+    trace.Mark("platform up");
+
     // Sound as soon as the device is open, which the first frames do not wait for; headless and
     // muted runs mix for nobody. Without a device the audio system logs one line and the game
     // carries on silent.
@@ -114,7 +120,9 @@ int main(int argc, char** argv) {
         boot.ads = options.ads;
         game = std::make_unique<GameBoot>(loop, boot);
     }
+    trace.Mark("game built");
     platform->Attach(loop);
+    trace.Attach(loop, *platform);
 
     int exitCode = 0;
     eng::FrameStats stats;
@@ -190,6 +198,7 @@ int main(int argc, char** argv) {
         loop.Shutdown();
         scene.Clear();
     }
+    trace.Mark("shut down");
     // A device still opening (a run of a few frames) is not waited for: the exit below ends it.
     if (!eng::AudioSystem::Main().IsOpening()) eng::AudioSystem::Main().Close();
     // Everything is saved: the process ends here. Tearing down the GL context, the window and the

@@ -23,6 +23,18 @@ AppLoop*& CurrentLoop() {
     return current;
 }
 
+template <typename Call>
+void RunTimed(const AppLoop::HookTimer& timer, FramePhase phase, const std::string& name, const Call& call) {
+    if (!timer) {
+        call();
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    // The hook may have taken the timer away.
+    if (timer) timer(phase, name, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+}
+
 }  // namespace
 
 struct AppLoop::Entry {
@@ -158,7 +170,7 @@ void AppLoop::RunPhase(FramePhase phase) {
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
         Entry& e = *list[i];
-        if (!e.removed && e.frame) e.frame();
+        if (!e.removed && e.frame) RunTimed(hookTimer_, phase, e.name, e.frame);
     }
     --dispatchDepth_;
     Compact();
@@ -176,7 +188,7 @@ void AppLoop::RunPhysics() {
         const std::size_t count = list.size();
         for (std::size_t i = 0; i < count; ++i) {
             Entry& e = *list[i];
-            if (!e.removed && e.fixed) e.fixed(step);
+            if (!e.removed && e.fixed) RunTimed(hookTimer_, FramePhase::Physics, e.name, [&] { e.fixed(step); });
         }
         --dispatchDepth_;
     }

@@ -85,6 +85,11 @@ public:
     // Quit hooks run once, in the order added, when the loop shuts down.
     HookId OnQuit(FrameHook hook);
 
+    // Profiling seam: while set, called after every frame hook (physics sub-steps included) with
+    // its phase, name and wall-clock milliseconds. Unset (the default) nothing is timed.
+    using HookTimer = std::function<void(FramePhase phase, std::string_view name, double milliseconds)>;
+    void SetHookTimer(HookTimer timer) { hookTimer_ = std::move(timer); }
+
     float FixedStep() const { return desc_.fixedStep; }
     // Fixed sub-steps run in the last frame, and the scaled time carried to the next frame.
     int FixedStepsLastFrame() const { return fixedStepsLastFrame_; }
@@ -109,6 +114,7 @@ private:
     double fixedAccumulator_ = 0.0;
     int fixedStepsLastFrame_ = 0;
     AppLoop* previous_ = nullptr;
+    HookTimer hookTimer_;
 };
 
 }  // namespace eng

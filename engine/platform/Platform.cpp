@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
@@ -145,13 +146,23 @@ void Platform::HandleEvent(const SDL_Event& e) {
 }
 
 void Platform::Draw(const Scene& scene) {
+    using Clock = std::chrono::steady_clock;
+    const auto milliseconds = [](Clock::time_point from, Clock::time_point to) {
+        return std::chrono::duration<double, std::milli>(to - from).count();
+    };
+    const auto start = Clock::now();
     SceneRenderer::CollectMain(scene, DrawableSize(), frame_);
+    const auto collected = Clock::now();
     if (!renderer_->Render(frame_)) {
         Log::Error("Platform: the renderer failed; quitting");
         if (loop_) loop_->RequestQuit();
     }
+    const auto rendered = Clock::now();
     if (afterDraw_) afterDraw_(renderer_->LastStats());
+    const auto presenting = Clock::now();
     if (window_) window_->Swap();
+    if (drawTimer_)
+        drawTimer_({milliseconds(start, collected), milliseconds(collected, rendered), milliseconds(presenting, Clock::now())});
     if (!drawn_) {
         drawn_ = true;
         WebPage::Ready();

@@ -60,6 +60,14 @@ public:
     // Called after every Draw, before the frame is presented (so Screenshot() sees it), with the
     // frame's stats (the --stats line, screenshots, benchmarks).
     void SetAfterDraw(std::function<void(const RenderStats&)> hook) { afterDraw_ = std::move(hook); }
+    // Where a Draw's wall-clock time went, in milliseconds: gathering the scene, the renderer's
+    // work (on a software rasterizer most of it: vertex work, set-up, waits for the frame in
+    // flight), and presenting (the swap, and the wait for the frame before on the offscreen
+    // driver). Reported at the end of every Draw while set (--trace-start).
+    struct DrawTimes {
+        double collect = 0, render = 0, present = 0;
+    };
+    void SetDrawTimer(std::function<void(const DrawTimes&)> timer) { drawTimer_ = std::move(timer); }
 
 private:
     Platform() = default;
@@ -72,6 +80,7 @@ private:
     AppLoop::HookId inputHook_ = 0, renderHook_ = 0;
     RenderFrame frame_;
     std::function<void(const RenderStats&)> afterDraw_;
+    std::function<void(const DrawTimes&)> drawTimer_;
     bool drawn_ = false;
 };
 

@@ -34,6 +34,27 @@ TEST(AppLoop, PhasesRunInFrameOrderAndHooksByOrderThenArrival) {
     EXPECT_EQ(loop.HookNames(FramePhase::Routines), std::vector<std::string>{"routines"});
 }
 
+TEST(AppLoop, TheHookTimerHearsEveryHookWithItsPhaseUntilAHookTakesItAway) {
+    AppLoop loop;
+    std::vector<std::string> timed;
+    const auto timer = [&timed](FramePhase phase, std::string_view name, double ms) {
+        EXPECT_GE(ms, 0.0);
+        timed.push_back(std::string(eng::ToString(phase)) + " " + std::string(name));
+    };
+    loop.Hook(FramePhase::Update, "update", [] {});
+    loop.HookFixed("physics", [](float) {});
+    loop.Hook(FramePhase::Render, "render", [&] { loop.SetHookTimer(nullptr); });
+    loop.RunFrame(0.02f);  // no timer: nothing heard
+    EXPECT_TRUE(timed.empty());
+    loop.SetHookTimer(timer);
+    loop.RunFrame(0.02f);
+    // The render hook removed the timer while it ran: it is not reported, and the next frame is
+    // not timed at all.
+    EXPECT_EQ(timed, (std::vector<std::string>{"Update update", "Routines routines", "Physics physics"}));
+    loop.RunFrame(0.02f);
+    EXPECT_EQ(timed.size(), 3u);
+}
+
 TEST(AppLoop, HooksAddedOrRemovedMidFrameTakeEffectSafely) {
     AppLoop loop;
     std::vector<std::string> seen;
