@@ -65,6 +65,24 @@ std::array<glm::vec3, 8> Corners(const eng::BoxCollider& box) {
     return out;
 }
 
+// Where the top of an item would stand in every slot of every drawer of `level`, in its front
+// layer and the one behind (the items a player can take or sees coming): cell index, slot index,
+// layer offset and the world point.
+template <class Visit>
+void ForEachItemTop(eng::GameObject& level, Visit&& visit) {
+    for (std::size_t i = 0; i < level.ChildCount(); ++i) {
+        eng::GameObject& cell = level.GetChild(i);
+        if (cell.Name() != "DrawerShow") continue;
+        const eng::GameObject* holder = cell.Find("Drawer/drawer");
+        for (std::size_t k = 0; k < holder->ChildCount(); ++k) {
+            if (holder->GetChild(k).Name().rfind("Pos", 0) != 0) continue;
+            const eng::Transform& anchor = holder->GetChild(k).transform();
+            for (const float layer : {0.0f, ItemCtrlView::layerSpacing})
+                visit(i, k, layer, anchor.TransformPoint({0, layer, 0}) + glm::vec3(0, 0.3f, 0));
+        }
+    }
+}
+
 // The smallest touch targets a player meets on a screen, in pixels.
 constexpr float kMinDropAreaWidth = 40.0f;
 constexpr float kMinItemAcross = 32.0f;
@@ -185,24 +203,12 @@ TEST_F(CabinetFramingTest, TheJarShowsWholeAndHidesNoSlotInPlay) {
         }
         EXPECT_GE(low.y, kTopHudBottom) << name << ": the jar is under the level number";
         EXPECT_LE(high.y, kComboBarTop) << name;
-        for (std::size_t i = 0; i < level.ChildCount(); ++i) {
-            eng::GameObject& cell = level.GetChild(i);
-            if (cell.Name() != "DrawerShow") continue;
-            const eng::GameObject* holder = cell.Find("Drawer/drawer");
-            for (std::size_t k = 0; k < holder->ChildCount(); ++k) {
-                const eng::Transform& anchor = holder->GetChild(k).transform();
-                if (holder->GetChild(k).Name().find("Pos") == std::string::npos) continue;
-                for (const float layer : {0.0f, ItemCtrlView::layerSpacing}) {
-                    // The top of an item standing in the slot.
-                    const glm::vec3 p =
-                        anchor.TransformPoint({0, layer, 0}) + glm::vec3(0, 0.3f, 0);
-                    const glm::vec2 s = FromTop(p);
-                    const bool inside = s.x > low.x && s.x < high.x && s.y > low.y && s.y < high.y;
-                    EXPECT_FALSE(inside) << name << " drawer " << i << " slot " << k << " layer "
-                                         << layer << " is behind or in front of the jar";
-                }
-            }
-        }
+        ForEachItemTop(level, [&](std::size_t i, std::size_t k, float layer, const glm::vec3& top) {
+            const glm::vec2 s = FromTop(top);
+            const bool inside = s.x > low.x && s.x < high.x && s.y > low.y && s.y < high.y;
+            EXPECT_FALSE(inside) << name << " drawer " << i << " slot " << k << " layer " << layer
+                                 << " is behind or in front of the jar";
+        });
     });
 }
 
@@ -214,26 +220,16 @@ TEST_F(CabinetFramingTest, NoOpenSlotIsUnderTheThemeOrSettingsButton) {
         UseScreen(size);
         const float k = std::min(size.x / 750.0f, size.y / 1334.0f);
         ForEachOpenCabinet([&](const std::string& name, eng::GameObject& level) {
-            for (std::size_t i = 0; i < level.ChildCount(); ++i) {
-                eng::GameObject& cell = level.GetChild(i);
-                if (cell.Name() != "DrawerShow") continue;
-                const eng::GameObject* holder = cell.Find("Drawer/drawer");
-                for (std::size_t s = 0; s < holder->ChildCount(); ++s) {
-                    const eng::Transform& anchor = holder->GetChild(s).transform();
-                    if (holder->GetChild(s).Name().rfind("Pos", 0) != 0) continue;
-                    for (const float layer : {0.0f, ItemCtrlView::layerSpacing}) {
-                        const glm::vec2 p = FromTop(anchor.TransformPoint({0, layer, 0}) +
-                                                    glm::vec3(0, 0.3f, 0));
-                        for (const float side : {-300.0f, 300.0f}) {
-                            const glm::vec2 centre(size.x / 2 + side * k, size.y / 2 - 417.0f * k);
-                            const bool under = std::abs(p.x - centre.x) < 48.0f * k &&
-                                               std::abs(p.y - centre.y) < 48.0f * k;
-                            EXPECT_FALSE(under) << size.x << "x" << size.y << " " << name << " cell " << i
-                                                << " slot " << s << " layer " << layer;
-                        }
-                    }
+            ForEachItemTop(level, [&](std::size_t i, std::size_t slot, float layer, const glm::vec3& top) {
+                const glm::vec2 p = FromTop(top);
+                for (const float side : {-300.0f, 300.0f}) {
+                    const glm::vec2 centre(size.x / 2 + side * k, size.y / 2 - 417.0f * k);
+                    const bool under =
+                        std::abs(p.x - centre.x) < 48.0f * k && std::abs(p.y - centre.y) < 48.0f * k;
+                    EXPECT_FALSE(under) << size.x << "x" << size.y << " " << name << " cell " << i << " slot "
+                                        << slot << " layer " << layer;
                 }
-            }
+            });
         });
     }
 }
