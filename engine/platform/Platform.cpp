@@ -147,22 +147,24 @@ void Platform::HandleEvent(const SDL_Event& e) {
 
 void Platform::Draw(const Scene& scene) {
     using Clock = std::chrono::steady_clock;
+    // The clock is read only while someone listens.
+    const bool timed = static_cast<bool>(drawTimer_);
+    const auto now = [timed] { return timed ? Clock::now() : Clock::time_point{}; };
     const auto milliseconds = [](Clock::time_point from, Clock::time_point to) {
         return std::chrono::duration<double, std::milli>(to - from).count();
     };
-    const auto start = Clock::now();
+    const auto start = now();
     SceneRenderer::CollectMain(scene, DrawableSize(), frame_);
-    const auto collected = Clock::now();
+    const auto collected = now();
     if (!renderer_->Render(frame_)) {
         Log::Error("Platform: the renderer failed; quitting");
         if (loop_) loop_->RequestQuit();
     }
-    const auto rendered = Clock::now();
+    const auto rendered = now();
     if (afterDraw_) afterDraw_(renderer_->LastStats());
-    const auto presenting = Clock::now();
+    const auto presenting = now();
     if (window_) window_->Swap();
-    if (drawTimer_)
-        drawTimer_({milliseconds(start, collected), milliseconds(collected, rendered), milliseconds(presenting, Clock::now())});
+    if (timed) drawTimer_({milliseconds(start, collected), milliseconds(collected, rendered), milliseconds(presenting, now())});
     if (!drawn_) {
         drawn_ = true;
         WebPage::Ready();

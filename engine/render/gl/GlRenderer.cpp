@@ -88,7 +88,7 @@ bool GlRenderer::Init(std::string* error, std::optional<RenderTier> tier) {
     if (epoxy_has_gl_extension("GL_KHR_parallel_shader_compile")) glMaxShaderCompilerThreadsKHR(0xFFFFFFFFu);
     else if (epoxy_has_gl_extension("GL_ARB_parallel_shader_compile")) glMaxShaderCompilerThreadsARB(0xFFFFFFFFu);
     meshShader_.Start("mesh", S::MeshVertex(), S::MeshFragment(), dialect,
-                      "#define SHADOW_TAPS " + std::to_string(quality_.shadowTaps == 4 ? 4 : 9) + "\n");
+                      "#define SHADOW_TAPS " + std::to_string(quality_.shadowTaps) + "\n");
     shadowShader_.Start("shadow", S::ShadowVertex(), S::ShadowFragment(), dialect);
     uiShader_.Start("ui", S::UIVertex(), S::UIFragment(), dialect);
     particleShader_.Start("particle", S::ParticleVertex(), S::ParticleFragment(), dialect);
