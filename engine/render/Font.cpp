@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -63,7 +64,7 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& file, std::string*
     std::shared_ptr<Font> font(new Font());
     font->name_ = file.stem().string();
     font->faces_.push_back(std::move(face));
-    font->atlas_ = std::make_shared<Texture>(kAtlasWidth, kAtlasStartHeight, glm::u8vec4(255, 255, 255, 0));
+    font->atlas_ = std::make_shared<Texture>(Texture::Coverage(kAtlasWidth, kAtlasStartHeight));
     font->atlas_->name = "glyphs:" + font->name_;
     font->atlas_->mipmaps = false;
     return font;
@@ -124,7 +125,7 @@ bool Font::Place(int w, int h, glm::ivec2& at) const {
     while (shelfY_ + h + 1 > atlas_->Height()) {
         if (atlas_->Height() * 2 > kAtlasMaxHeight) return false;
         // Grow downward keeping every glyph where it is; only the v coordinates change.
-        Texture grown(atlas_->Width(), atlas_->Height() * 2, glm::u8vec4(255, 255, 255, 0));
+        Texture grown = Texture::Coverage(atlas_->Width(), atlas_->Height() * 2);
         grown.Blit(atlas_->Pixels().data(), atlas_->Width(), atlas_->Height(), 0, 0);
         grown.name = atlas_->name;
         grown.mipmaps = false;
@@ -156,11 +157,10 @@ const Font::Glyph& Font::GetGlyph(std::uint32_t codepoint, int size) const {
         glm::ivec2 at;
         if (bm.width > 0 && bm.rows > 0 && bm.pixel_mode == FT_PIXEL_MODE_GRAY &&
             Place(int(bm.width), int(bm.rows), at)) {
-            std::vector<std::uint8_t> rgba(std::size_t(bm.width) * bm.rows * 4, 255);
+            std::vector<std::uint8_t> coverage(std::size_t(bm.width) * bm.rows);
             for (unsigned y = 0; y < bm.rows; ++y)
-                for (unsigned x = 0; x < bm.width; ++x)
-                    rgba[(std::size_t(y) * bm.width + x) * 4 + 3] = bm.buffer[y * bm.pitch + x];
-            atlas_->Blit(rgba.data(), int(bm.width), int(bm.rows), at.x, at.y);
+                std::memcpy(&coverage[std::size_t(y) * bm.width], bm.buffer + std::ptrdiff_t(y) * bm.pitch, bm.width);
+            atlas_->Blit(coverage.data(), int(bm.width), int(bm.rows), at.x, at.y);
             glyph.rect = {at.x, at.y, int(bm.width), int(bm.rows)};
         }
     }

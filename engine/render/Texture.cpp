@@ -25,6 +25,13 @@ Texture::Texture() : id_(NextTextureId()) {}
 
 Texture::Texture(int width, int height, glm::u8vec4 fill) : id_(NextTextureId()) { Resize(width, height, fill); }
 
+Texture Texture::Coverage(int width, int height) {
+    Texture t;
+    t.format_ = TextureFormat::Coverage8;
+    t.Resize(width, height);
+    return t;
+}
+
 Texture::Texture(const Texture& other)
     : name(other.name),
       filter(other.filter),
@@ -32,6 +39,7 @@ Texture::Texture(const Texture& other)
       mipmaps(other.mipmaps),
       width_(other.width_),
       height_(other.height_),
+      format_(other.format_),
       pixels_(other.Pixels()),
       id_(NextTextureId()),
       source_(other.Reloadable() ? other.source_ : std::filesystem::path()) {}
@@ -44,6 +52,7 @@ Texture& Texture::operator=(const Texture& other) {
         mipmaps = other.mipmaps;
         width_ = other.width_;
         height_ = other.height_;
+        format_ = other.format_;
         pixels_ = other.Pixels();
         source_ = other.Reloadable() ? other.source_ : std::filesystem::path();
         MarkChanged();
@@ -53,7 +62,7 @@ Texture& Texture::operator=(const Texture& other) {
 }
 
 const std::vector<std::uint8_t>& Texture::Pixels() const {
-    const std::size_t bytes = std::size_t(width_) * height_ * 4;
+    const std::size_t bytes = std::size_t(width_) * height_ * BytesPerPixel();
     if (pixels_.size() == bytes) return pixels_;
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = source_.empty() ? nullptr : stbi_load(source_.string().c_str(), &w, &h, &channels, 4);
@@ -64,7 +73,9 @@ const std::vector<std::uint8_t>& Texture::Pixels() const {
         Log::Error("Texture " + source_.string() + ": cannot be read again (" +
                    (data ? "its size changed" : std::string(stbi_failure_reason() ? stbi_failure_reason() : "missing")) + ")");
         pixels_.resize(bytes);
-        for (std::size_t i = 0; i < bytes; i += 4) pixels_[i] = pixels_[i + 2] = pixels_[i + 3] = 255;
+        if (format_ == TextureFormat::Coverage8) std::fill(pixels_.begin(), pixels_.end(), std::uint8_t(255));
+        else
+            for (std::size_t i = 0; i < bytes; i += 4) pixels_[i] = pixels_[i + 2] = pixels_[i + 3] = 255;
     }
     if (data) stbi_image_free(data);
     return pixels_;
@@ -77,27 +88,35 @@ void Texture::ReleasePixels() const {
 
 glm::u8vec4 Texture::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return glm::u8vec4(0);
-    const auto* p = &Pixels()[(std::size_t(y) * width_ + x) * 4];
+    const std::size_t at = std::size_t(y) * width_ + x;
+    if (format_ == TextureFormat::Coverage8) return {255, 255, 255, Pixels()[at]};
+    const auto* p = &Pixels()[at * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
 void Texture::SetPixel(int x, int y, glm::u8vec4 rgba) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     Pixels();
-    auto* p = &pixels_[(std::size_t(y) * width_ + x) * 4];
-    p[0] = rgba.r, p[1] = rgba.g, p[2] = rgba.b, p[3] = rgba.a;
+    const std::size_t at = std::size_t(y) * width_ + x;
+    if (format_ == TextureFormat::Coverage8) {
+        pixels_[at] = rgba.a;
+    } else {
+        auto* p = &pixels_[at * 4];
+        p[0] = rgba.r, p[1] = rgba.g, p[2] = rgba.b, p[3] = rgba.a;
+    }
     MarkChanged();
 }
 
 void Texture::Blit(const std::uint8_t* source, int w, int h, int x, int y) {
     Pixels();
+    const std::size_t bpp = std::size_t(BytesPerPixel());
     for (int row = 0; row < h; ++row) {
         const int ty = y + row;
         if (ty < 0 || ty >= height_) continue;
         const int x0 = std::max(0, x), x1 = std::min(width_, x + w);
         if (x1 <= x0) continue;
-        std::memcpy(&pixels_[(std::size_t(ty) * width_ + x0) * 4], source + (std::size_t(row) * w + (x0 - x)) * 4,
-                    std::size_t(x1 - x0) * 4);
+        std::memcpy(&pixels_[(std::size_t(ty) * width_ + x0) * bpp], source + (std::size_t(row) * w + (x0 - x)) * bpp,
+                    std::size_t(x1 - x0) * bpp);
     }
     MarkChanged();
 }
@@ -105,6 +124,11 @@ void Texture::Blit(const std::uint8_t* source, int w, int h, int x, int y) {
 void Texture::Resize(int width, int height, glm::u8vec4 fill) {
     width_ = std::max(0, width);
     height_ = std::max(0, height);
+    if (format_ == TextureFormat::Coverage8) {
+        pixels_.assign(std::size_t(width_) * height_, fill.a);
+        MarkChanged();
+        return;
+    }
     const std::size_t bytes = std::size_t(width_) * height_ * 4;
     if (fill == glm::u8vec4(0)) {
         pixels_.assign(bytes, 0);
@@ -143,7 +167,14 @@ bool Texture::WritePng(const std::filesystem::path& file, std::string* error) co
     }
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    if (!stbi_write_png(file.string().c_str(), width_, height_, 4, Pixels().data(), width_ * 4)) {
+    std::vector<std::uint8_t> rgba;
+    if (format_ == TextureFormat::Coverage8) {
+        rgba.assign(std::size_t(width_) * height_ * 4, 255);
+        const auto& coverage = Pixels();
+        for (std::size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
+    }
+    const std::uint8_t* data = rgba.empty() ? Pixels().data() : rgba.data();
+    if (!stbi_write_png(file.string().c_str(), width_, height_, 4, data, width_ * 4)) {
         if (error) *error = file.string() + ": cannot write the PNG";
         return false;
     }

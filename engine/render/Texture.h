@@ -1,4 +1,4 @@
-// An RGBA8 image in memory with its sampling options; the GL backend uploads it on first use and
+// An image in memory with its sampling options, RGBA8 or coverage alone; the GL backend uploads it on first use and
 // again when Version() moves (the glyph atlas grows while text is drawn). An image read from a
 // file and not changed since can let its pixels go once uploaded (ReleasePixels): whoever reads
 // them afterwards gets them read from the file again, so only images that grow or are drawn in
@@ -19,6 +19,9 @@
 namespace eng {
 
 enum class TextureFilter { Linear, Nearest };
+// Coverage8 holds one byte a pixel, the alpha of a white image: a glyph atlas needs no more, and
+// takes a quarter of the memory and of the upload an RGBA copy would.
+enum class TextureFormat { Rgba8, Coverage8 };
 enum class TextureWrap { Clamp, Repeat };
 
 class Texture {
@@ -26,6 +29,8 @@ public:
     Texture();
     // A texture of the given size filled with `fill`.
     Texture(int width, int height, glm::u8vec4 fill = glm::u8vec4(0));
+    // A coverage texture of the given size, every pixel transparent white.
+    static Texture Coverage(int width, int height);
     Texture(const Texture& other);
     Texture& operator=(const Texture& other);
     Texture(Texture&&) noexcept = default;
@@ -38,8 +43,10 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    // Row 0 is the top row of the image, as PNG files store it. Read from the file again after
-    // ReleasePixels.
+    TextureFormat Format() const { return format_; }
+    int BytesPerPixel() const { return format_ == TextureFormat::Rgba8 ? 4 : 1; }
+    // Row 0 is the top row of the image, as PNG files store it; BytesPerPixel() bytes a pixel.
+    // Read from the file again after ReleasePixels.
     const std::vector<std::uint8_t>& Pixels() const;
     // Read from a file and unchanged since: its pixels can be read again instead of kept.
     bool Reloadable() const { return !source_.empty() && version_ == sourceVersion_; }
@@ -47,9 +54,12 @@ public:
     // otherwise. Width, height and options stay.
     void ReleasePixels() const;
     bool HoldsPixels() const { return !pixels_.empty(); }
+    // A coverage texture reads as white with its coverage for alpha, and keeps only the alpha
+    // of what is written to it.
     glm::u8vec4 Pixel(int x, int y) const;
     void SetPixel(int x, int y, glm::u8vec4 rgba);
-    // Copies `source` (w x h RGBA8) into this texture with its top-left corner at (x, y).
+    // Copies `source` (w x h pixels in this texture's format) into this texture with its
+    // top-left corner at (x, y).
     void Blit(const std::uint8_t* source, int w, int h, int x, int y);
     void Resize(int width, int height, glm::u8vec4 fill = glm::u8vec4(0));
 
@@ -68,6 +78,7 @@ public:
 private:
     int width_ = 0;
     int height_ = 0;
+    TextureFormat format_ = TextureFormat::Rgba8;
     mutable std::vector<std::uint8_t> pixels_;
     std::uint64_t id_;
     std::uint32_t version_ = 0;

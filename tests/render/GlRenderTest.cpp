@@ -139,6 +139,33 @@ TEST_F(GlRender, TextPutsGlyphPixelsWhereTheLayoutSays) {
     EXPECT_EQ(outside, 0);
 }
 
+TEST_F(GlRender, CoverageAndColourTexturesShareABatchEachSampledItsOwnWay) {
+    // A glyph atlas holds coverage alone; drawn beside a colour image in one batch, the glyphs
+    // take the quad's colour and the image keeps its own.
+    auto coverage = std::make_shared<Texture>(Texture::Coverage(4, 4));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) coverage->SetPixel(x, y, {0, 0, 0, x < 2 ? 255 : 0});
+    coverage->mipmaps = false;
+    auto colour = std::make_shared<Texture>(4, 4, glm::u8vec4(255, 0, 0, 255));
+    colour->mipmaps = false;
+    const auto quad = [](glm::vec2 a, glm::vec2 b, std::shared_ptr<const Texture> t, glm::vec4 c) {
+        UIQuad q;
+        q.v[0] = {{a.x, a.y}, {0, 1}, c};
+        q.v[1] = {{b.x, a.y}, {1, 1}, c};
+        q.v[2] = {{b.x, b.y}, {1, 0}, c};
+        q.v[3] = {{a.x, b.y}, {0, 0}, c};
+        q.texture = std::move(t);
+        return q;
+    };
+    RenderFrame f = Frame();
+    f.ui.AddQuad(quad({0, 0}, {64, 128}, coverage, {0, 1, 0, 1}));
+    f.ui.AddQuad(quad({64, 0}, {128, 128}, colour, {1, 1, 1, 1}));
+    const Texture img = Draw(f);
+    EXPECT_EQ(glm::ivec3(At(img, 8, 64)), glm::ivec3(0, 255, 0));  // covered: the quad's green
+    EXPECT_EQ(glm::ivec3(At(img, 56, 64)), glm::ivec3(0, 0, 0));   // uncovered: the background
+    EXPECT_EQ(glm::ivec3(At(img, 96, 64)), glm::ivec3(255, 0, 0)); // the image's own red
+}
+
 TEST_F(GlRender, ATextureChangedAfterItWasDrawnShowsItsNewPixels) {
     // As a glyph atlas taking new glyphs: drawn, changed, drawn again, several times over.
     auto texture = std::make_shared<Texture>(4, 4, glm::u8vec4(255, 0, 0, 255));

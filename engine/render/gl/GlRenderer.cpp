@@ -3,6 +3,7 @@
 #include "engine/render/gl/GlRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -277,8 +278,9 @@ GLuint GlRenderer::TextureFor(const Texture* texture) {
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Row 0 of our images is the top row; uploaded first it becomes t = 0, matching uv v = 0 = top.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texture->Pixels().data());
+    const bool coverage = texture->Format() == TextureFormat::Coverage8;
+    glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, texture->Width(), texture->Height(), 0,
+                 coverage ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, texture->Pixels().data());
     const bool nearest = texture->filter == TextureFilter::Nearest;
     if (texture->mipmaps) {
         glGenerateMipmap(GL_TEXTURE_2D);
@@ -562,12 +564,18 @@ void GlRenderer::DrawUI(bool world) {
     } else {
         glDisable(GL_DEPTH_TEST);
     }
+    const GLint coverageSlots = uiShader_.Uniform("uCoverage");
     for (const auto& b : plan_.uiBatches) {
         if (!wanted(b)) continue;
+        // A coverage texture samples as (c, 0, 0, 1); the shader reads it as white with alpha c.
+        std::array<GLfloat, kUITextureSlots> coverage{};
         for (int i = 0; i < kUITextureSlots; ++i) {
+            const Texture* texture = i < b.textureCount ? b.textures[i] : nullptr;
+            coverage[std::size_t(i)] = texture && texture->Format() == TextureFormat::Coverage8 ? 1.0f : 0.0f;
             glActiveTexture(GL_TEXTURE0 + i);
-            glBindTexture(GL_TEXTURE_2D, TextureFor(i < b.textureCount ? b.textures[i] : nullptr));
+            glBindTexture(GL_TEXTURE_2D, TextureFor(texture));
         }
+        glUniform1fv(coverageSlots, kUITextureSlots, coverage.data());
         glDrawElements(GL_TRIANGLES, GLsizei(b.quadCount * 6), GL_UNSIGNED_INT,
                        Offset(std::size_t(b.firstQuad) * 6 * sizeof(std::uint32_t)));
     }

@@ -184,6 +184,8 @@ uniform sampler2D uTex0;
 uniform sampler2D uTex1;
 uniform sampler2D uTex2;
 uniform sampler2D uTex3;
+// 1 where the slot holds a coverage texture (one channel: white, alpha in red).
+uniform float uCoverage[4];
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec2 pixel = gl_FragCoord.xy;
@@ -193,6 +195,7 @@ void main() {
     else if (vSlot == 1) t = texture(uTex1, vUV);
     else if (vSlot == 2) t = texture(uTex2, vUV);
     else t = texture(uTex3, vUV);
+    t = mix(t, vec4(1.0, 1.0, 1.0, t.r), uCoverage[clamp(vSlot, 0, 3)]);
     fragColor = t * vColor;
 }
 )glsl", __LINE__);

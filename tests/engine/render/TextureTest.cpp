@@ -1,5 +1,6 @@
-// Texture storage: filled construction and PNG round trips keep every pixel; an image read from a
-// file lets its pixels go and reads them again when asked, one changed in memory never does.
+// Texture storage: filled construction, coverage textures and PNG round trips keep every pixel;
+// an image read from a file lets its pixels go and reads them again when asked, one changed in
+// memory never does.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,6 +22,35 @@ TEST(Texture, FillsEveryPixelWithTheGivenColour) {
         EXPECT_EQ(t.Pixels().size(), 3u * 2u * 4u);
         EXPECT_EQ(t.Pixel(2, 1), glm::u8vec4(9, 8, 7, 6));
     }
+}
+
+TEST(Texture, CoverageTextureKeepsOneBytePerPixelAndReadsAsWhiteWithAlpha) {
+    Texture t = Texture::Coverage(5, 3);
+    EXPECT_EQ(t.Format(), TextureFormat::Coverage8);
+    ASSERT_EQ(t.Pixels().size(), 5u * 3u);
+    EXPECT_EQ(t.Pixel(4, 2), glm::u8vec4(255, 255, 255, 0));
+    t.SetPixel(1, 1, glm::u8vec4(10, 20, 30, 200));  // only the alpha is kept
+    EXPECT_EQ(t.Pixel(1, 1), glm::u8vec4(255, 255, 255, 200));
+    const std::uint8_t glyph[] = {1, 2, 3, 4, 5, 6};  // 3 x 2, clipped at the right edge
+    t.Blit(glyph, 3, 2, 3, 0);
+    EXPECT_EQ(t.Pixel(3, 0).a, 1);
+    EXPECT_EQ(t.Pixel(4, 1).a, 5);
+    const Texture copy = t;
+    EXPECT_EQ(copy.Format(), TextureFormat::Coverage8);
+    EXPECT_EQ(copy.Pixels(), t.Pixels());
+    t.Resize(2, 8);
+    EXPECT_EQ(t.Pixels().size(), 2u * 8u);
+
+    // Written out it is an ordinary white image with the coverage for alpha.
+    const auto file = std::filesystem::temp_directory_path() / "tbx_texture_coverage.png";
+    std::string error;
+    ASSERT_TRUE(copy.WritePng(file, &error)) << error;
+    const auto back = Texture::Load(file, &error);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->Format(), TextureFormat::Rgba8);
+    EXPECT_EQ(back->Pixel(1, 1), glm::u8vec4(255, 255, 255, 200));
+    EXPECT_EQ(back->Pixel(4, 1), glm::u8vec4(255, 255, 255, 5));
 }
 
 TEST(Texture, PngRoundTripKeepsSizeAndPixels) {
