@@ -8,8 +8,10 @@
 namespace eng {
 
 RenderQuality RenderQuality::ForTier(RenderTier tier) {
-    if (tier == RenderTier::Software) return {.tier = tier, .msaaSamples = 0, .shadowMapSize = 1024, .shadowTaps = 4};
-    return {.tier = tier, .msaaSamples = 4, .shadowMapSize = 2048, .shadowTaps = 9};
+    if (tier == RenderTier::Software) return {.tier = tier, .msaaSamples = 0, .shadowMapSize = 1024, .shadowTaps = 4,
+                .shadowDepthBits = 16};
+    return {.tier = tier, .msaaSamples = 4, .shadowMapSize = 2048, .shadowTaps = 9,
+            .shadowDepthBits = 24};
 }
 
 RenderTier RenderQuality::DetectTier(std::string_view glRenderer) {
@@ -31,7 +33,8 @@ std::optional<RenderTier> RenderQuality::ParseTier(std::string_view name) {
 std::string RenderQuality::Describe() const {
     std::string text = tier == RenderTier::Gpu ? "gpu tier: " : "software tier: ";
     text += msaaSamples > 1 ? std::to_string(msaaSamples) + "x MSAA" : std::string("no MSAA");
-    text += ", " + std::to_string(shadowMapSize) + " shadow map, " + std::to_string(shadowTaps) + " taps";
+    text += ", " + std::to_string(shadowMapSize) + " shadow map (" + std::to_string(shadowDepthBits) + "-bit), " +
+            std::to_string(shadowTaps) + " taps";
     return text;
 }
 
