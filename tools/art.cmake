@@ -1,7 +1,7 @@
 # Art step: the SVG sprites in art/ui/ are rasterised to PNGs in the build's art/ui/ folder and
 # packed, with their borders and pivots (art/ui/atlas.json), by tbx-atlas-pack into one tight page
 # of the "UI" atlas (Atlas/UI/atlas.png and its listing atlas.json): start-up reads one image and
-# packs nothing. The UI fonts (Quicksand, and WenQuanYi Micro Hei as the CJK fallback, subset to
+# packs nothing. The loading window's few sprites also get a page of their own (Atlas/Loading). The UI fonts (Quicksand, and WenQuanYi Micro Hei as the CJK fallback, subset to
 # the glyphs the game's texts use) come from the system's font packages into Font/. Included by
 # tools/CMakeLists.txt; outputs join TBX_ASSET_OUTPUTS.
 find_program(RSVG_CONVERT rsvg-convert)
@@ -45,6 +45,29 @@ add_custom_command(OUTPUT ${tbx_ui_page} ${tbx_ui_atlas_dir}/atlas.json
   COMMENT "Packing the UI atlas page"
   VERBATIM)
 list(APPEND TBX_ASSET_OUTPUTS ${tbx_ui_page})
+
+# The loading window's sprites again, in a small page of their own ("Loading"): the first frame
+# draws that window from it while the UI page is still being decoded on a worker.
+set(tbx_loading_sprites stars bar_bg)
+set(tbx_loading_art_dir ${PROJECT_BINARY_DIR}/art/Loading)
+set(tbx_loading_atlas_dir ${PROJECT_BINARY_DIR}/assets/Atlas/Loading)
+set(tbx_loading_inputs)
+set(tbx_loading_copies)
+foreach(name ${tbx_loading_sprites})
+  list(APPEND tbx_loading_inputs ${tbx_ui_art_dir}/${name}.png)
+  list(APPEND tbx_loading_copies COMMAND ${CMAKE_COMMAND} -E copy ${tbx_ui_art_dir}/${name}.png ${tbx_loading_art_dir}/${name}.png)
+endforeach()
+set(tbx_loading_page ${tbx_loading_atlas_dir}/atlas.png)
+add_custom_command(OUTPUT ${tbx_loading_page} ${tbx_loading_atlas_dir}/atlas.json
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${tbx_loading_art_dir}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${tbx_loading_art_dir}
+  ${tbx_loading_copies}
+  COMMAND ${CMAKE_COMMAND} -E copy ${tbx_ui_art_listing} ${tbx_loading_art_dir}/atlas.json
+  COMMAND $<TARGET_FILE:tbx_atlas_pack> ${tbx_loading_art_dir} ${tbx_loading_atlas_dir}
+  DEPENDS tbx_atlas_pack ${tbx_loading_inputs} ${tbx_ui_art_listing} ${tbx_assets_stamp}
+  COMMENT "Packing the loading window's atlas page"
+  VERBATIM)
+list(APPEND TBX_ASSET_OUTPUTS ${tbx_loading_page})
 
 # Fonts: the face name in the build's assets, and where the Debian package puts it. The fallback
 # is subset (tools/fonts/subset_fallback.py) to what the tables, templates and the game's own

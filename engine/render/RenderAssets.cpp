@@ -107,6 +107,20 @@ std::shared_ptr<const SpriteAtlas> AssetTraits<SpriteAtlas>::LoadPage(const std:
         SpriteAtlas::FromPage(name, std::make_shared<const Texture>(std::move(*page)), std::move(sprites)));
 }
 
+bool AssetTraits<SpriteAtlas>::PrefetchPage(const AssetDatabase& database, std::string_view path) {
+    const fs::path listing = database.Resolve<SpriteAtlas>(path);
+    if (listing.empty()) return false;
+    std::ifstream in(listing);
+    const nlohmann::json manifest = nlohmann::json::parse(in, nullptr, false);
+    // A listing that is not as expected is reported by the atlas's load; this only reads ahead.
+    if (manifest.is_discarded() || !manifest.is_object() || !manifest.contains("page") || !manifest["page"].is_string())
+        return false;
+    const std::string page = manifest["page"].get<std::string>();
+    if (!AssetDatabase::IsSafePath(page)) return false;
+    Texture::Prefetch(listing.parent_path() / page);
+    return true;
+}
+
 std::shared_ptr<const SpriteAtlas> AssetTraits<SpriteAtlas>::LoadFolder(const std::string& name, const fs::path& folder,
                                                                          bool tightPage) {
     nlohmann::json manifest = nlohmann::json::object();

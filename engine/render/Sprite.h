@@ -83,6 +83,9 @@ struct AssetTraits<SpriteAtlas> {
                                                          bool tightPage = false);
     static std::shared_ptr<const SpriteAtlas> LoadPage(const std::string& name, const std::filesystem::path& listing,
                                                        const nlohmann::json& manifest);
+    // Starts decoding the page of the atlas at `path` ("Atlas/UI") on a worker (Texture::Prefetch),
+    // so the atlas's first use does not; false when it has no packed page to decode.
+    static bool PrefetchPage(const AssetDatabase& database, std::string_view path);
 };
 
 // "Atlas/<atlas>/<name>": that sprite of the atlas (loaded or packed on first use, shared

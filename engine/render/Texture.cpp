@@ -4,6 +4,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <functional>
+#include <future>
+#include <map>
+#include <mutex>
+#include <system_error>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_FAILURE_USERMSG
@@ -19,6 +24,52 @@ std::uint64_t NextTextureId() {
     static std::atomic<std::uint64_t> next{1};
     return next++;
 }
+
+std::filesystem::path PrefetchKey(const std::filesystem::path& file) {
+    std::error_code ec;
+    auto key = std::filesystem::weakly_canonical(file, ec);
+    return ec ? file : key;
+}
+
+struct Decoded {
+    std::optional<Texture> texture;
+    std::string error;
+};
+
+// Decodes started by Prefetch, by the file's canonical path, until a Load takes them.
+class Prefetches {
+public:
+    static Prefetches& Instance() {
+        static Prefetches instance;
+        return instance;
+    }
+    void Start(std::filesystem::path key, std::function<Decoded()> decode) {
+        std::lock_guard lock(mutex_);
+        if (pending_.contains(key)) return;
+        try {
+            pending_.emplace(std::move(key), std::async(std::launch::async, std::move(decode)));
+        } catch (const std::system_error&) {
+            // No thread to be had: the load decodes the file itself when it comes.
+        }
+    }
+    std::optional<Decoded> Take(const std::filesystem::path& file) {
+        std::future<Decoded> decoding;
+        {
+            std::lock_guard lock(mutex_);
+            if (pending_.empty()) return std::nullopt;
+            const auto it = pending_.find(PrefetchKey(file));
+            if (it == pending_.end()) return std::nullopt;
+            decoding = std::move(it->second);
+            pending_.erase(it);
+        }
+        return decoding.get();
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<std::filesystem::path, std::future<Decoded>> pending_;
+};
+
 }  // namespace
 
 Texture::Texture() : id_(NextTextureId()) {}
@@ -142,7 +193,28 @@ void Texture::Resize(int width, int height, glm::u8vec4 fill) {
     MarkChanged();
 }
 
+void Texture::Prefetch(const std::filesystem::path& file) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // No worker to decode on: the load decodes it when it comes.
+    (void)file;
+#else
+    Prefetches::Instance().Start(PrefetchKey(file), [file] {
+        Decoded d;
+        d.texture = Decode(file, &d.error);
+        return d;
+    });
+#endif
+}
+
 std::optional<Texture> Texture::Load(const std::filesystem::path& file, std::string* error) {
+    if (auto prefetched = Prefetches::Instance().Take(file)) {
+        if (!prefetched->texture && error) *error = prefetched->error;
+        return std::move(prefetched->texture);
+    }
+    return Decode(file, error);
+}
+
+std::optional<Texture> Texture::Decode(const std::filesystem::path& file, std::string* error) {
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
     if (!data) {

@@ -64,7 +64,12 @@ public:
     void Resize(int width, int height, glm::u8vec4 fill = glm::u8vec4(0));
 
     // PNG (or any format stb_image reads) to RGBA8; nothing, with the reason, when it cannot be read.
+    // Takes the result of a Prefetch of the same file when one was started (waiting for it).
     static std::optional<Texture> Load(const std::filesystem::path& file, std::string* error);
+    // Starts decoding `file` on a worker thread, for an image the first frames need that would
+    // otherwise be decoded in the middle of them; the next Load of the file takes the result. A
+    // second Prefetch of a file not yet loaded does nothing.
+    static void Prefetch(const std::filesystem::path& file);
     bool WritePng(const std::filesystem::path& file, std::string* error) const;
 
     // The magenta and black checker shown where a texture is missing, and a plain white one.
@@ -76,6 +81,8 @@ public:
     void MarkChanged() { ++version_; }
 
 private:
+    static std::optional<Texture> Decode(const std::filesystem::path& file, std::string* error);
+
     int width_ = 0;
     int height_ = 0;
     TextureFormat format_ = TextureFormat::Rgba8;

@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/Store.h"
@@ -178,6 +179,10 @@ void GameBoot::InstallSeams() {
 }
 
 GameBoot::GameBoot(eng::AppLoop& loop, const GameBootDesc& desc) : loop_(loop) {
+    // The interface page is the slowest thing the first frames read, and the loading window the
+    // first frame shows does without it (its sprites have a page of their own): a worker decodes
+    // it meanwhile, for the main window of the second frame.
+    eng::AssetTraits<eng::SpriteAtlas>::PrefetchPage(eng::AssetDatabase::Default(), "Atlas/UI");
     RegisterComponents();
     eng::Scene& scene = eng::Scene::Active();
     hooks_.push_back(loop.Hook(eng::FramePhase::Update, "scene update",

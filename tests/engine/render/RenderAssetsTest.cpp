@@ -82,6 +82,38 @@ TEST_F(RenderAssets, AtlasWithoutListingStillPacks) {
     EXPECT_EQ(a->Size(), glm::vec2(8, 8));
 }
 
+TEST_F(RenderAssets, APrefetchedPageServesTheAtlasLoadOnceAndReportsAnUnreadableFile) {
+    WritePng("Atlas/Page/atlas.png", 16, 8, {0, 200, 0, 255});
+    Write("Atlas/Page/atlas.json", R"({"page": "atlas.png", "sprites": {"dot": {"rect": [0, 0, 4, 4]}}})");
+    WritePng("Atlas/Loose/a.png", 8, 8, {1, 2, 3, 255});
+    Write("Atlas/Escape/atlas.json", R"({"page": "../Page/atlas.png", "sprites": {}})");
+    AssetDatabase db(root);
+    EXPECT_FALSE(AssetTraits<SpriteAtlas>::PrefetchPage(db, "Atlas/Loose"));   // packed at load: nothing to read ahead
+    EXPECT_FALSE(AssetTraits<SpriteAtlas>::PrefetchPage(db, "Atlas/Missing"));
+    EXPECT_FALSE(AssetTraits<SpriteAtlas>::PrefetchPage(db, "Atlas/Escape"));  // a page outside its folder
+    ASSERT_TRUE(AssetTraits<SpriteAtlas>::PrefetchPage(db, "Atlas/Page"));
+
+    const fs::path page = root / "Atlas/Page/atlas.png";
+    const auto atlas = db.Load<SpriteAtlas>("Atlas/Page");
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(atlas->GetTexture()->Width(), 16);
+    EXPECT_EQ(atlas->GetTexture()->Pixel(1, 1), glm::u8vec4(0, 200, 0, 255));
+    ASSERT_TRUE(atlas->Find("dot"));
+
+    // Taken once: a later load of the same file reads it again, as it is now.
+    Texture(16, 8, glm::u8vec4(200, 0, 0, 255)).WritePng(page, nullptr);
+    std::string error;
+    const auto again = Texture::Load(page, &error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(again->Pixel(1, 1), glm::u8vec4(200, 0, 0, 255));
+
+    // A prefetch of a file that cannot be read reports it at the load, as a plain load would.
+    fs::remove(page);
+    Texture::Prefetch(page);
+    EXPECT_FALSE(Texture::Load(page, &error));
+    EXPECT_NE(error.find("atlas.png"), std::string::npos) << error;
+}
+
 TEST_F(RenderAssets, FontsPickUpTheFallbackFolder) {
     const fs::path face = "/usr/share/fonts/truetype/quicksand/Quicksand-Medium.ttf";
     const fs::path cjk = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
