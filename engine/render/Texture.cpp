@@ -7,6 +7,9 @@
 #include <functional>
 #include <future>
 #include <map>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <mutex>
 #include <system_error>
 
@@ -208,8 +211,19 @@ void Texture::Prefetch(const std::filesystem::path& file) {
 
 std::optional<Texture> Texture::Load(const std::filesystem::path& file, std::string* error) {
     if (auto prefetched = Prefetches::Instance().Take(file)) {
-        if (!prefetched->texture && error) *error = prefetched->error;
-        return std::move(prefetched->texture);
+        if (!prefetched->texture) {
+            if (error) *error = prefetched->error;
+            return std::nullopt;
+        }
+        // The worker's pixels sit in its own malloc arena, which would keep their pages after they
+        // are freed (5-6 MB more at the peak of a session): a copy lives with the caller's memory,
+        // and the worker's pages are handed back.
+        std::optional<Texture> copy(*prefetched->texture);
+        prefetched.reset();
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+        return copy;
     }
     return Decode(file, error);
 }
