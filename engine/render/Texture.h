@@ -1,8 +1,8 @@
-// An image in memory with its sampling options, RGBA8 or coverage alone; the GL backend uploads it on first use and
-// again when Version() moves (the glyph atlas grows while text is drawn). An image read from a
-// file and not changed since can let its pixels go once uploaded (ReleasePixels): whoever reads
-// them afterwards gets them read from the file again, so only images that grow or are drawn in
-// code keep a copy in memory.
+// An image in memory, RGBA8 or coverage alone, with its sampling options; the GL backend uploads
+// it on first use and again when Version() moves (the glyph atlas grows while text is drawn). An
+// image read from a file and not changed since can let its pixels go once uploaded
+// (ReleasePixels): whoever reads them afterwards gets them read from the file again, so only
+// images that grow or are drawn in code keep a copy in memory.
 #pragma once
 
 #include "engine/assets/AssetDatabase.h"
