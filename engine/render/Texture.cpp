@@ -39,7 +39,14 @@ struct Decoded {
     std::string error;
 };
 
-// Decodes started by Prefetch, by the file's canonical path, until a Load takes them.
+std::filesystem::file_time_type WriteTime(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto time = std::filesystem::last_write_time(file, ec);
+    return ec ? std::filesystem::file_time_type::min() : time;
+}
+
+// Decodes started by Prefetch, by the file's canonical path, until a Load takes them. A file
+// written again since its prefetch began is read afresh by the load, never served stale.
 class Prefetches {
 public:
     static Prefetches& Instance() {
@@ -49,28 +56,35 @@ public:
     void Start(std::filesystem::path key, std::function<Decoded()> decode) {
         std::lock_guard lock(mutex_);
         if (pending_.contains(key)) return;
+        const auto written = WriteTime(key);
         try {
-            pending_.emplace(std::move(key), std::async(std::launch::async, std::move(decode)));
+            pending_.emplace(std::move(key), Pending{written, std::async(std::launch::async, std::move(decode))});
         } catch (const std::system_error&) {
             // No thread to be had: the load decodes the file itself when it comes.
         }
     }
     std::optional<Decoded> Take(const std::filesystem::path& file) {
-        std::future<Decoded> decoding;
+        Pending taken;
         {
             std::lock_guard lock(mutex_);
             if (pending_.empty()) return std::nullopt;
             const auto it = pending_.find(PrefetchKey(file));
             if (it == pending_.end()) return std::nullopt;
-            decoding = std::move(it->second);
+            taken = std::move(it->second);
             pending_.erase(it);
         }
-        return decoding.get();
+        Decoded decoded = taken.decoding.get();
+        if (WriteTime(file) != taken.written) return std::nullopt;
+        return decoded;
     }
 
 private:
+    struct Pending {
+        std::filesystem::file_time_type written;
+        std::future<Decoded> decoding;
+    };
     std::mutex mutex_;
-    std::map<std::filesystem::path, std::future<Decoded>> pending_;
+    std::map<std::filesystem::path, Pending> pending_;
 };
 
 }  // namespace

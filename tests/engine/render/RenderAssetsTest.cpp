@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -82,7 +83,7 @@ TEST_F(RenderAssets, AtlasWithoutListingStillPacks) {
     EXPECT_EQ(a->Size(), glm::vec2(8, 8));
 }
 
-TEST_F(RenderAssets, APrefetchedPageServesTheAtlasLoadOnceAndReportsAnUnreadableFile) {
+TEST_F(RenderAssets, APrefetchedPageServesOneLoadNeverStaleAndReportsAnUnreadableFile) {
     WritePng("Atlas/Page/atlas.png", 16, 8, {0, 200, 0, 255});
     Write("Atlas/Page/atlas.json", R"({"page": "atlas.png", "sprites": {"dot": {"rect": [0, 0, 4, 4]}}})");
     WritePng("Atlas/Loose/a.png", 8, 8, {1, 2, 3, 255});
@@ -106,6 +107,14 @@ TEST_F(RenderAssets, APrefetchedPageServesTheAtlasLoadOnceAndReportsAnUnreadable
     const auto again = Texture::Load(page, &error);
     ASSERT_TRUE(again) << error;
     EXPECT_EQ(again->Pixel(1, 1), glm::u8vec4(200, 0, 0, 255));
+
+    // Written again after its prefetch began: the load reads the file as it is now.
+    Texture::Prefetch(page);
+    Texture(16, 8, glm::u8vec4(0, 0, 200, 255)).WritePng(page, nullptr);
+    fs::last_write_time(page, fs::last_write_time(page) + std::chrono::seconds(2));
+    const auto rewritten = Texture::Load(page, &error);
+    ASSERT_TRUE(rewritten) << error;
+    EXPECT_EQ(rewritten->Pixel(1, 1), glm::u8vec4(0, 0, 200, 255));
 
     // A prefetch of a file that cannot be read reports it at the load, as a plain load would.
     fs::remove(page);
