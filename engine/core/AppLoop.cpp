@@ -246,7 +246,8 @@ void AppLoop::Run() {
         const auto now = Clock::now();
         RunFrame(std::chrono::duration<float>(now - last).count());
         last = now;
-        if (budget.count() > 0) std::this_thread::sleep_until(now + budget);
+        // A frame that asked to quit ends the loop at once, without waiting out its budget.
+        if (budget.count() > 0 && !quitRequested_) std::this_thread::sleep_until(now + budget);
     }
     Shutdown();
 }

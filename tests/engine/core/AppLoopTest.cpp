@@ -170,6 +170,21 @@ TEST(AppLoop, QuitHooksRunOnceAtTheEndOfTheFrameThatAskedForIt) {
     EXPECT_EQ(seen.size(), 4u);
 }
 
+TEST(AppLoop, RunEndsWithTheFrameThatAskedToQuitWithoutWaitingOutItsBudget) {
+    // One frame every 1,000 s: waiting out the budget would hang the test well past its timeout.
+    eng::AppLoopDesc desc;
+    desc.targetFrameRate = 0.001f;
+    AppLoop loop(desc);
+    int frames = 0, quits = 0;
+    loop.OnQuit([&] { ++quits; });
+    loop.Hook(FramePhase::Update, "asks", [&] {
+        if (++frames == 1) loop.RequestQuit();
+    });
+    loop.Run();
+    EXPECT_EQ(frames, 1);
+    EXPECT_EQ(quits, 1);
+}
+
 TEST(AppLoop, FocusHooksHearOnlyChanges) {
     AppLoop loop;
     std::vector<bool> heard;
