@@ -8,10 +8,9 @@
 namespace eng {
 
 RenderQuality RenderQuality::ForTier(RenderTier tier) {
-    if (tier == RenderTier::Software) return {.tier = tier, .msaaSamples = 0, .shadowMapSize = 1024, .shadowTaps = 4,
-                .shadowDepthBits = 16};
-    return {.tier = tier, .msaaSamples = 4, .shadowMapSize = 2048, .shadowTaps = 9,
-            .shadowDepthBits = 24};
+    if (tier == RenderTier::Software)
+        return {.tier = tier, .msaaSamples = 0, .shadowMapSize = 1024, .shadowTaps = 4, .shadowDepthBits = 16};
+    return {.tier = tier, .msaaSamples = 4, .shadowMapSize = 2048, .shadowTaps = 9, .shadowDepthBits = 24};
 }
 
 RenderTier RenderQuality::DetectTier(std::string_view glRenderer) {
