@@ -79,7 +79,12 @@ public:
     std::filesystem::path Resolve(std::string_view path) const;
     template <class T>
     bool Exists(std::string_view path) const {
-        return IsCached(typeid(T), path) || !Resolve<T>(path).empty();
+        return IsLoaded<T>(path) || !Resolve<T>(path).empty();
+    }
+    // Whether `path` is in the cache (loaded, or added in code).
+    template <class T>
+    bool IsLoaded(std::string_view path) const {
+        return IsCached(typeid(T), path);
     }
     // Puts an asset made in code into the cache under `path`, as if it had been loaded.
     template <class T>

@@ -108,6 +108,8 @@ std::shared_ptr<const SpriteAtlas> AssetTraits<SpriteAtlas>::LoadPage(const std:
 }
 
 bool AssetTraits<SpriteAtlas>::PrefetchPage(const AssetDatabase& database, std::string_view path) {
+    // Loaded already (a second game in one process): nothing would take the decode.
+    if (database.IsLoaded<SpriteAtlas>(path)) return false;
     const fs::path listing = database.Resolve<SpriteAtlas>(path);
     if (listing.empty()) return false;
     std::ifstream in(listing);

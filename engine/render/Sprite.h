@@ -84,7 +84,7 @@ struct AssetTraits<SpriteAtlas> {
     static std::shared_ptr<const SpriteAtlas> LoadPage(const std::string& name, const std::filesystem::path& listing,
                                                        const nlohmann::json& manifest);
     // Starts decoding the page of the atlas at `path` ("Atlas/UI") on a worker (Texture::Prefetch),
-    // so the atlas's first use does not; false when it has no packed page to decode.
+    // so the atlas's first use does not; false when it has no packed page to decode or is loaded.
     static bool PrefetchPage(const AssetDatabase& database, std::string_view path);
 };
 

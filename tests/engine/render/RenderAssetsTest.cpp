@@ -100,6 +100,7 @@ TEST_F(RenderAssets, APrefetchedPageServesOneLoadNeverStaleAndReportsAnUnreadabl
     EXPECT_EQ(atlas->GetTexture()->Width(), 16);
     EXPECT_EQ(atlas->GetTexture()->Pixel(1, 1), glm::u8vec4(0, 200, 0, 255));
     ASSERT_TRUE(atlas->Find("dot"));
+    EXPECT_FALSE(AssetTraits<SpriteAtlas>::PrefetchPage(db, "Atlas/Page"));  // loaded: nothing would take it
 
     // Taken once: a later load of the same file reads it again, as it is now.
     Texture(16, 8, glm::u8vec4(200, 0, 0, 255)).WritePng(page, nullptr);
