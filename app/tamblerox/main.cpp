@@ -18,6 +18,7 @@
 #include "engine/core/AppLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/ProcessMemory.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "WebSession.h"
@@ -45,6 +46,9 @@ constexpr int kExitNoAssets = 7;
 
 int main(int argc, char** argv) {
     const auto entered = std::chrono::steady_clock::now();
+    // Before the first worker starts: the images and sounds decoded ahead on workers give their
+    // pages back when freed.
+    eng::MapLargeBlocksAlone();
     AppOptions options;
     std::string error;
     // A page's command line is its address's query.

@@ -13,21 +13,45 @@ namespace eng {
 
 namespace fs = std::filesystem;
 
-std::optional<std::string> AssetSource::ReadText() const {
+std::optional<std::string> ReadFileBytes(const fs::path& file, std::string* error) {
     // A folder opens as a stream but fails (or throws) on the first read.
-    std::error_code error;
-    if (!fs::is_regular_file(file, error)) {
-        Log::Error("cannot read asset file " + file.string() + ": not a regular file");
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        if (error) *error = "cannot read asset file " + file.string() + ": not a regular file";
         return std::nullopt;
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        Log::Error("cannot read asset file " + file.string());
+        if (error) *error = "cannot read asset file " + file.string();
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return std::move(text).str();
+    // Read at its size in one go: a stream copied into a growing buffer moves and faults in every
+    // byte several times over, which for the music alone was a millisecond of the first frames.
+    std::string bytes;
+    const auto size = fs::file_size(file, ec);
+    if (!ec) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+    }
+    // Whatever the size said (a file still growing, or none given), the rest to the end.
+    if (in) {
+        std::ostringstream rest;
+        rest << in.rdbuf();
+        bytes += std::move(rest).str();
+    }
+    if (in.bad()) {
+        if (error) *error = "cannot read asset file " + file.string() + ": read error";
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<std::string> AssetSource::ReadText() const {
+    std::string error;
+    auto bytes = ReadFileBytes(file, &error);
+    if (!bytes) Log::Error(error);
+    return bytes;
 }
 
 AssetDatabase::AssetDatabase(fs::path root) : root_(std::move(root)) {}

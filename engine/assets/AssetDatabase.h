@@ -30,6 +30,10 @@ struct AssetSource {
     std::optional<std::string> ReadText() const;
 };
 
+// The whole of `file`, read in one piece; nullopt when it cannot be read, with `error` naming the
+// file and the fault. Logs nothing, so it may run on any thread.
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& file, std::string* error);
+
 // A type may carry its loader with it by specialising this (the database then needs no
 // registration for it):
 //   template <> struct AssetTraits<Foo> {

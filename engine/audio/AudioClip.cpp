@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/core/FilePrefetches.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -57,6 +58,24 @@ float Sample(const unsigned char* p, int bits, bool isFloat) {
 bool Fail(std::string* error, std::string message) {
     if (error) *error = std::move(message);
     return false;
+}
+
+// A clip read and decoded, or why not; `readError` already names the file.
+struct DecodedClip {
+    std::optional<AudioClip> clip;
+    std::string readError, error, warning;
+};
+
+DecodedClip ReadAndDecode(const std::filesystem::path& file, std::string name) {
+    DecodedClip d;
+    if (const auto bytes = ReadFileBytes(file, &d.readError))
+        d.clip = AudioClip::FromWav(*bytes, std::move(name), &d.error, &d.warning);
+    return d;
+}
+
+FilePrefetches<DecodedClip>& Prefetches() {
+    static FilePrefetches<DecodedClip> prefetches;
+    return prefetches;
 }
 
 }  // namespace
@@ -150,16 +169,26 @@ std::optional<AudioClip> AudioClip::FromWav(std::string_view b, std::string name
 }
 
 std::shared_ptr<const AudioClip> AssetTraits<AudioClip>::Load(const AssetSource& source) {
-    auto bytes = source.ReadText();
-    if (!bytes) return nullptr;
-    std::string error, warning;
-    auto clip = AudioClip::FromWav(*bytes, source.path, &error, &warning);
-    if (!clip) {
-        Log::Error("sound " + source.file.string() + ": " + error);
+    std::optional<DecodedClip> d = Prefetches().Take(source.file);
+    if (!d) d = ReadAndDecode(source.file, source.path);
+    if (!d->readError.empty()) {
+        Log::Error(d->readError);
         return nullptr;
     }
-    if (!warning.empty()) Log::Warning("sound " + source.file.string() + ": " + warning);
-    return std::make_shared<const AudioClip>(std::move(*clip));
+    if (!d->clip) {
+        Log::Error("sound " + source.file.string() + ": " + d->error);
+        return nullptr;
+    }
+    if (!d->warning.empty()) Log::Warning("sound " + source.file.string() + ": " + d->warning);
+    return std::make_shared<const AudioClip>(std::move(*d->clip));
+}
+
+bool AssetTraits<AudioClip>::Prefetch(const AssetDatabase& database, std::string_view path) {
+    if (database.IsLoaded<AudioClip>(path)) return false;
+    const std::filesystem::path file = database.Resolve<AudioClip>(path);
+    if (file.empty()) return false;
+    Prefetches().Start(file, [file, name = std::string(path)] { return ReadAndDecode(file, name); });
+    return true;
 }
 
 }  // namespace eng

@@ -38,7 +38,12 @@ template <>
 struct AssetTraits<AudioClip> {
     static std::vector<std::string> Extensions() { return {".wav"}; }
     // Logs the file and the fault, and returns nullptr, for a file that is not a usable WAV.
+    // Takes the decode a Prefetch of the same file started, waiting for it.
     static std::shared_ptr<const AudioClip> Load(const AssetSource& source);
+    // Starts reading and decoding the sound at `path` ("Sound/bgm") on a worker, for a long sound
+    // the first frames would otherwise decode in the middle of them; its Load takes the result.
+    // False when it is loaded already or has no file (its Load reports that).
+    static bool Prefetch(const AssetDatabase& database, std::string_view path);
 };
 
 }  // namespace eng

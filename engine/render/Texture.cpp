@@ -4,14 +4,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <functional>
-#include <future>
-#include <map>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-#include <mutex>
-#include <system_error>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_FAILURE_USERMSG
@@ -19,6 +11,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include "engine/core/FilePrefetches.h"
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -28,64 +21,15 @@ std::uint64_t NextTextureId() {
     return next++;
 }
 
-std::filesystem::path PrefetchKey(const std::filesystem::path& file) {
-    std::error_code ec;
-    auto key = std::filesystem::weakly_canonical(file, ec);
-    return ec ? file : key;
-}
-
 struct Decoded {
     std::optional<Texture> texture;
     std::string error;
 };
 
-std::filesystem::file_time_type WriteTime(const std::filesystem::path& file) {
-    std::error_code ec;
-    const auto time = std::filesystem::last_write_time(file, ec);
-    return ec ? std::filesystem::file_time_type::min() : time;
+FilePrefetches<Decoded>& Prefetches() {
+    static FilePrefetches<Decoded> prefetches;
+    return prefetches;
 }
-
-// Decodes started by Prefetch, by the file's canonical path, until a Load takes them. A file
-// written again since its prefetch began is read afresh by the load, never served stale.
-class Prefetches {
-public:
-    static Prefetches& Instance() {
-        static Prefetches instance;
-        return instance;
-    }
-    void Start(std::filesystem::path key, std::function<Decoded()> decode) {
-        std::lock_guard lock(mutex_);
-        if (pending_.contains(key)) return;
-        const auto written = WriteTime(key);
-        try {
-            pending_.emplace(std::move(key), Pending{written, std::async(std::launch::async, std::move(decode))});
-        } catch (const std::system_error&) {
-            // No thread to be had: the load decodes the file itself when it comes.
-        }
-    }
-    std::optional<Decoded> Take(const std::filesystem::path& file) {
-        Pending taken;
-        {
-            std::lock_guard lock(mutex_);
-            if (pending_.empty()) return std::nullopt;
-            const auto it = pending_.find(PrefetchKey(file));
-            if (it == pending_.end()) return std::nullopt;
-            taken = std::move(it->second);
-            pending_.erase(it);
-        }
-        Decoded decoded = taken.decoding.get();
-        if (WriteTime(file) != taken.written) return std::nullopt;
-        return decoded;
-    }
-
-private:
-    struct Pending {
-        std::filesystem::file_time_type written;
-        std::future<Decoded> decoding;
-    };
-    std::mutex mutex_;
-    std::map<std::filesystem::path, Pending> pending_;
-};
 
 }  // namespace
 
@@ -211,33 +155,17 @@ void Texture::Resize(int width, int height, glm::u8vec4 fill) {
 }
 
 void Texture::Prefetch(const std::filesystem::path& file) {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    // No worker to decode on: the load decodes it when it comes.
-    (void)file;
-#else
-    Prefetches::Instance().Start(PrefetchKey(file), [file] {
+    Prefetches().Start(file, [file] {
         Decoded d;
         d.texture = Decode(file, &d.error);
         return d;
     });
-#endif
 }
 
 std::optional<Texture> Texture::Load(const std::filesystem::path& file, std::string* error) {
-    if (auto prefetched = Prefetches::Instance().Take(file)) {
-        if (!prefetched->texture) {
-            if (error) *error = prefetched->error;
-            return std::nullopt;
-        }
-        // The worker's pixels sit in its own malloc arena, which would keep their pages after they
-        // are freed (5-6 MB more at the peak of a session): a copy lives with the caller's memory,
-        // and the worker's pages are handed back.
-        std::optional<Texture> copy(*prefetched->texture);
-        prefetched.reset();
-#if defined(__GLIBC__)
-        malloc_trim(0);
-#endif
-        return copy;
+    if (auto prefetched = Prefetches().Take(file)) {
+        if (!prefetched->texture && error) *error = prefetched->error;
+        return std::move(prefetched->texture);
     }
     return Decode(file, error);
 }

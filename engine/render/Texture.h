@@ -68,7 +68,9 @@ public:
     static std::optional<Texture> Load(const std::filesystem::path& file, std::string* error);
     // Starts decoding `file` on a worker thread, for an image the first frames need that would
     // otherwise be decoded in the middle of them; the next Load of the file takes the result. A
-    // second Prefetch of a file not yet loaded does nothing.
+    // second Prefetch of a file not yet loaded does nothing. The decoded pixels are handed over as
+    // they are; a process that wants the worker's pages back when they are freed maps large blocks
+    // alone (MapLargeBlocksAlone, engine/core/ProcessMemory.h), as the game does.
     static void Prefetch(const std::filesystem::path& file);
     bool WritePng(const std::filesystem::path& file, std::string* error) const;
 

@@ -1,6 +1,7 @@
 // The game's boot: what surrounds Launch. The order matters where noted.
 #include "game/scene/GameBoot.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -33,6 +34,7 @@
 #include "game/scene/FloorCtrlView.h"
 #include "game/scene/Launch.h"
 #include "game/util/LangProxy.h"
+#include "game/util/LocalAssetMgr.h"
 #include "game/scene/BoxCtrlView.h"
 #include "game/scene/LevelCtrlView.h"
 #include "game/scene/LevelSceneHooks.h"
@@ -179,10 +181,12 @@ void GameBoot::InstallSeams() {
 }
 
 GameBoot::GameBoot(eng::AppLoop& loop, const GameBootDesc& desc) : loop_(loop) {
-    // The interface page is the slowest thing the first frames read, and the loading window the
-    // first frame shows does without it (its sprites have a page of their own): a worker decodes
-    // it meanwhile, for the main window of the second frame.
-    eng::AssetTraits<eng::SpriteAtlas>::PrefetchPage(eng::AssetDatabase::Default(), "Atlas/UI");
+    // The interface page and the music are the slowest things the first frames read, and the
+    // loading window the first frame shows does without them (its sprites have a page of their
+    // own): workers decode them meanwhile, for the main window and the music of the second frame.
+    eng::AssetDatabase& assets = eng::AssetDatabase::Default();
+    eng::AssetTraits<eng::SpriteAtlas>::PrefetchPage(assets, "Atlas/UI");
+    eng::AssetTraits<eng::AudioClip>::Prefetch(assets, LocalAssetMgr::MusicPath(Launch::kMusic));
     RegisterComponents();
     eng::Scene& scene = eng::Scene::Active();
     hooks_.push_back(loop.Hook(eng::FramePhase::Update, "scene update",

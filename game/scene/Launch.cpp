@@ -82,7 +82,7 @@ void Launch::InitLogic() {
     // system's (made with the container) and the guide window's, opened by the main state below.
     TutorialMgr::Instance().Init();
     // The music plays for the whole run (unless the player switched it off).
-    SoundMgr::Instance().PlayMusic("bgm");
+    SoundMgr::Instance().PlayMusic(kMusic);
     GameStateMgr::Instance().SwitchState(GameState::Main);
 }
 

@@ -5,12 +5,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "engine/core/AppLoop.h"
 #include "game/core/SingletonComponent.h"
 
 class Launch : public SingletonComponent<Launch> {
 public:
+    // The music that plays for the whole run.
+    static constexpr std::string_view kMusic = "bgm";
+
     Launch() = default;
 
     // The start-up of the game, in its fixed order: the loading state on the first frame, then on

@@ -56,5 +56,5 @@ LocalAssetMgr::MaterialPtr LocalAssetMgr::Load_Material(std::string_view name) {
 }
 
 std::shared_ptr<const eng::AudioClip> LocalAssetMgr::Load_Music(std::string_view name) {
-    return LoadOrLog<eng::AudioClip>("Sound/" + std::string(name), "Failed Load_Music from ");
+    return LoadOrLog<eng::AudioClip>(MusicPath(name), "Failed Load_Music from ");
 }

@@ -48,6 +48,8 @@ public:
     MaterialPtr Load_Material(std::string_view name);
     // "Sound/" + name.
     std::shared_ptr<const eng::AudioClip> Load_Music(std::string_view name);
+    // Where Load_Music finds the music called `name`.
+    static std::string MusicPath(std::string_view name) { return "Sound/" + std::string(name); }
 
     // The database loads go through (eng::AssetDatabase::Default() unless set); the caller keeps
     // `database` alive while it is in use. Tests point it at their fixtures.

@@ -126,6 +126,8 @@ int ReadRows(const fs::path& path, sqlite3* db, StoreContents& out) {
 }
 
 Attempt TryOpen(const fs::path& path) {
+    std::error_code ec;
+    const bool fresh = !fs::exists(path, ec) || (fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0);
     sqlite3* raw = nullptr;
     int rc =
         sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -145,15 +147,24 @@ Attempt TryOpen(const fs::path& path) {
     // WAL: a commit appends to the log and never rewrites the file in place, so a process killed
     // mid-frame leaves every earlier commit intact. NORMAL syncs at checkpoints (Flush), which
     // is what survives power loss; a killed process loses nothing that was committed.
+    //
+    // A file made just now holds nothing to lose: it is set up without waiting for the disk (the
+    // switch to WAL and the table took five syncs, a few milliseconds of the first start). Torn by
+    // a power cut, it fails its check at the next start and is set aside for a new one; the first
+    // checkpoint makes it durable.
+    if (fresh) {
+        rc = RunPragma(db.get(), "PRAGMA synchronous = OFF");
+        if (rc != SQLITE_OK) return FailWith(db.get(), rc, "synchronous");
+    }
     std::string mode;
     rc = RunPragma(db.get(), "PRAGMA journal_mode = WAL", &mode);
     if (rc != SQLITE_OK) return FailWith(db.get(), rc, "journal_mode");
     if (mode != "wal")
         Log::Info("store file " + path.string() + " keeps journal mode \"" + mode + "\"");
-    rc = RunPragma(db.get(), "PRAGMA synchronous = NORMAL");
-    if (rc != SQLITE_OK) return FailWith(db.get(), rc, "synchronous");
     rc = RunPragma(db.get(), kCreateTable);
     if (rc != SQLITE_OK) return FailWith(db.get(), rc, "create table");
+    rc = RunPragma(db.get(), "PRAGMA synchronous = NORMAL");
+    if (rc != SQLITE_OK) return FailWith(db.get(), rc, "synchronous");
 
     SqliteStoreBackend::Statements statements;
     const std::pair<SqliteStatement*, const char*> toPrepare[] = {

@@ -127,3 +127,24 @@ TEST_F(Assets, AddedAssetsAreServedFromTheCache) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Assets, FileBytesAreReadWholeAndFaultsNameTheFile) {
+    std::string binary = "RIFF";
+    binary += std::string(3, '\0');
+    binary += std::string(70000, '\xff') + "end";
+    Write("Sound/blob.bin", binary);
+    Write("Empty/none.txt", "");
+    fs::create_directories(root / "Folder.txt");
+    std::string error;
+    EXPECT_EQ(eng::ReadFileBytes(root / "Sound/blob.bin", &error), binary) << error;
+    EXPECT_EQ(eng::ReadFileBytes(root / "Empty/none.txt", &error), std::string());
+    for (const char* bad : {"Folder.txt", "missing.txt"}) {
+        error.clear();
+        EXPECT_FALSE(eng::ReadFileBytes(root / bad, &error)) << bad;
+        EXPECT_NE(error.find(bad), std::string::npos) << error;
+    }
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // through the asset database.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -155,24 +156,59 @@ protected:
     std::filesystem::path root;
 };
 
-TEST_F(AudioClipAsset, LoadsByPathWithoutExtension) {
+// Each load is tried as it comes and after a prefetch started its decode on a worker.
+class AudioClipLoad : public AudioClipAsset, public ::testing::WithParamInterface<bool> {
+protected:
+    std::shared_ptr<const AudioClip> Load(eng::AssetDatabase& db, const std::string& path) {
+        if (GetParam()) {
+            EXPECT_TRUE(eng::AssetTraits<AudioClip>::Prefetch(db, path)) << path;
+        }
+        return db.Load<AudioClip>(path);
+    }
+};
+
+TEST_P(AudioClipLoad, LoadsByPathWithoutExtension) {
     Write("Sound/click.wav", MakeWav({.rate = 44100}, Pcm16(std::vector<std::int16_t>(441, 1000))));
     eng::AssetDatabase db(root);
-    auto clip = db.Load<AudioClip>("Sound/click");
+    auto clip = Load(db, "Sound/click");
     ASSERT_TRUE(clip);
     EXPECT_NEAR(clip->Length(), 0.01, 1e-9);
+    EXPECT_NEAR(clip->samples[7], 1000.0f / 32768.0f, 1e-6f);
     EXPECT_EQ(clip->name, "Sound/click");
     EXPECT_EQ(db.Load<AudioClip>("Sound/click"), clip);
     EXPECT_EQ(db.Load<AudioClip>("Sound/none"), nullptr);
+    // Loaded, or without a file: nothing to read ahead.
+    EXPECT_FALSE(eng::AssetTraits<AudioClip>::Prefetch(db, "Sound/click"));
+    EXPECT_FALSE(eng::AssetTraits<AudioClip>::Prefetch(db, "Sound/none"));
 }
 
-TEST_F(AudioClipAsset, BrokenFileIsLoggedWithItsFileAndGivesNothing) {
+TEST_P(AudioClipLoad, BrokenFileIsLoggedWithItsFileAndGivesNothing) {
     eng::LogCapture capture;
     Write("Sound/bad.wav", "RIFF????WAVEjunk");
     eng::AssetDatabase db(root);
-    EXPECT_EQ(db.Load<AudioClip>("Sound/bad"), nullptr);
+    EXPECT_EQ(Load(db, "Sound/bad"), nullptr);
     EXPECT_TRUE(capture.Contains(eng::LogLevel::Error, "bad.wav"));
     EXPECT_TRUE(capture.Contains(eng::LogLevel::Error, "no format chunk"));
 }
+
+TEST_P(AudioClipLoad, FileRewrittenAfterThePrefetchLoadsAsItIsNow) {
+    const auto wav = [](std::int16_t level) {
+        return MakeWav({.rate = 8000}, Pcm16(std::vector<std::int16_t>(80, level)));
+    };
+    Write("Sound/tone.wav", wav(100));
+    eng::AssetDatabase db(root);
+    if (GetParam()) {
+        ASSERT_TRUE(eng::AssetTraits<AudioClip>::Prefetch(db, "Sound/tone"));
+    }
+    Write("Sound/tone.wav", wav(-2000));
+    const auto file = root / "Sound/tone.wav";
+    std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(2));
+    const auto clip = db.Load<AudioClip>("Sound/tone");
+    ASSERT_TRUE(clip);
+    EXPECT_NEAR(clip->samples[0], -2000.0f / 32768.0f, 1e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(AsItComesAndPrefetched, AudioClipLoad, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Prefetched" : "AsItComes"; });
 
 }  // namespace
