@@ -223,8 +223,26 @@ void RenderPlan::BuildBillboards(const RenderFrame& frame) {
     }
 }
 
+namespace {
+
+// A screen quad of plain colour this large (a window's dimming mask) is drawn in a batch of its
+// own: a software rasterizer samples every texture of a batch at every pixel of every quad in it,
+// and alone the quad samples only the white texture, the cheapest there is. A share of the screen.
+constexpr float kLoneUntexturedShare = 0.125f;
+
+float QuadArea(const UIQuad& q) {
+    // Two triangles, bl-br-tr and bl-tr-tl; a quad that repeats a corner loses nothing.
+    const auto cross = [](glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; };
+    const glm::vec2 a = q.v[0].position, b = q.v[1].position, c = q.v[2].position, d = q.v[3].position;
+    return 0.5f * (std::abs(cross(b - a, c - a)) + std::abs(cross(c - a, d - a)));
+}
+
+}  // namespace
+
 void RenderPlan::BuildUI(const RenderFrame& frame) {
     const Texture* white = Texture::White().get();
+    const float loneArea = kLoneUntexturedShare * float(frame.size.x) * float(frame.size.y);
+    bool afterLone = false;
     auto startBatch = [&](bool world) {
         UIBatch batch;
         batch.firstQuad = static_cast<std::uint32_t>(uiVertices.size() / 4);
@@ -235,8 +253,12 @@ void RenderPlan::BuildUI(const RenderFrame& frame) {
         for (const UIQuad& q : canvas->quads) {
             if (q.clip.x >= q.clip.z || q.clip.y >= q.clip.w) continue;
             const Texture* tex = q.texture ? q.texture.get() : white;
+            const bool lone = !q.texture && !canvas->world && loneArea > 0.0f && QuadArea(q) >= loneArea;
             // World and screen quads never share a batch: they draw in different passes.
-            if (uiBatches.empty() || uiBatches.back().world != canvas->world) startBatch(canvas->world);
+            if (uiBatches.empty() || uiBatches.back().world != canvas->world ||
+                (lone && uiBatches.back().quadCount > 0 && !afterLone) || (afterLone && !lone))
+                startBatch(canvas->world);
+            afterLone = lone;
             UIBatch* batch = &uiBatches.back();
             int slot = -1;
             for (int i = 0; i < batch->textureCount; ++i)

@@ -131,6 +131,32 @@ TEST(RenderPlan, UIBatchesHoldUpToFourTexturesAndCanvasesSortStably) {
     EXPECT_EQ(plan.stats.uiQuads, 7);
 }
 
+TEST(RenderPlan, ALargePlainQuadDrawsInABatchOfItsOwnAndASmallOneJoinsTheBatch) {
+    // A window's dimming mask over the screen: alone, it samples only the white texture.
+    RenderFrame frame;
+    frame.size = {100, 200};
+    const auto a = std::make_shared<const Texture>(4, 4);
+    const auto b = std::make_shared<const Texture>(4, 4);
+    frame.ui.BeginCanvas(0);
+    frame.ui.AddRect({0, 0}, {10, 10}, glm::vec4(1), a);
+    frame.ui.AddRect({0, 0}, {10, 10}, glm::vec4(1));       // small: joins
+    frame.ui.AddRect({0, 0}, {100, 200}, glm::vec4(0.5f));  // the mask
+    frame.ui.AddRect({0, 0}, {100, 100}, glm::vec4(0.5f));  // a second, as large as half the screen
+    frame.ui.AddRect({0, 0}, {10, 10}, glm::vec4(1), b);
+    frame.ui.AddRect({0, 0}, {10, 10}, glm::vec4(1), a);
+    RenderPlan plan;
+    plan.Build(frame);
+    ASSERT_EQ(plan.uiBatches.size(), 3u);
+    EXPECT_EQ(plan.uiBatches[0].quadCount, 2u);
+    EXPECT_EQ(plan.uiBatches[1].quadCount, 2u);
+    EXPECT_EQ(plan.uiBatches[1].textureCount, 1);
+    EXPECT_EQ(plan.uiBatches[1].textures[0], Texture::White().get());
+    EXPECT_EQ(plan.uiBatches[2].quadCount, 2u);
+    EXPECT_EQ(plan.uiBatches[2].textures[0], b.get());
+    EXPECT_EQ(plan.uiBatches[2].textures[1], a.get());
+    EXPECT_EQ(plan.stats.uiQuads, 6);
+}
+
 TEST(RenderPlan, WorldCanvasesBatchApartFarToNearBeforeTheScreensCanvases) {
     RenderFrame frame;
     auto texture = std::make_shared<const Texture>(4, 4);
