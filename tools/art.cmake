@@ -1,8 +1,9 @@
 # Art step: the SVG sprites in art/ui/ are rasterised to PNGs in the build's art/ui/ folder and
 # packed, with their borders and pivots (art/ui/atlas.json), by tbx-atlas-pack into one tight page
 # of the "UI" atlas (Atlas/UI/atlas.png and its listing atlas.json): start-up reads one image and
-# packs nothing. The loading window's few sprites also get a page of their own (Atlas/Loading). The UI fonts (Quicksand, and WenQuanYi Micro Hei as the CJK fallback, subset to
-# the glyphs the game's texts use) come from the system's font packages into Font/. Included by
+# packs nothing. The loading window's few sprites also get a page of their own (Atlas/Loading).
+# The UI fonts (Quicksand, and WenQuanYi Micro Hei as the CJK fallback, subset to the glyphs the
+# game's texts use) come from the system's font packages into Font/. Included by
 # tools/CMakeLists.txt; outputs join TBX_ASSET_OUTPUTS.
 find_program(RSVG_CONVERT rsvg-convert)
 if(NOT RSVG_CONVERT)

@@ -35,7 +35,7 @@ std::optional<std::string> ReadFileBytes(const fs::path& file, std::string* erro
         bytes.resize(static_cast<std::size_t>(in.gcount()));
     }
     // Whatever the size said (a file still growing, or none given), the rest to the end.
-    if (in) {
+    if (in && in.peek() != std::ifstream::traits_type::eof()) {
         std::ostringstream rest;
         rest << in.rdbuf();
         bytes += std::move(rest).str();

@@ -254,7 +254,9 @@ void RenderPlan::BuildUI(const RenderFrame& frame) {
             if (q.clip.x >= q.clip.z || q.clip.y >= q.clip.w) continue;
             const Texture* tex = q.texture ? q.texture.get() : white;
             const bool lone = !q.texture && !canvas->world && loneArea > 0.0f && QuadArea(q) >= loneArea;
-            // World and screen quads never share a batch: they draw in different passes.
+            // World and screen quads never share a batch: they draw in different passes. A large
+            // plain quad starts a batch unless it follows another (they share it), and the quad
+            // after such a batch starts a new one.
             if (uiBatches.empty() || uiBatches.back().world != canvas->world ||
                 (lone && uiBatches.back().quadCount > 0 && !afterLone) || (afterLone && !lone))
                 startBatch(canvas->world);

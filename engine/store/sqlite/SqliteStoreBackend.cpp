@@ -126,8 +126,11 @@ int ReadRows(const fs::path& path, sqlite3* db, StoreContents& out) {
 }
 
 Attempt TryOpen(const fs::path& path) {
+    // Only a file known to be missing or empty counts as new; one that cannot be looked at does not.
     std::error_code ec;
-    const bool fresh = !fs::exists(path, ec) || (fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0);
+    const fs::file_status status = fs::status(path, ec);
+    const bool fresh = status.type() == fs::file_type::not_found ||
+                       (!ec && fs::is_regular_file(status) && fs::file_size(path, ec) == 0 && !ec);
     sqlite3* raw = nullptr;
     int rc =
         sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
