@@ -4,7 +4,9 @@
 // The game runs `tamblerox --frames 2` (the loading frame, then level 1's first) with a fresh data
 // folder each run; peak memory is each process's own (maximum resident set). Offscreen unless
 // SDL_VIDEODRIVER says otherwise. The programs are looked up beside this one: ../bin/tamblerox and
-// tamblerox-bare.
+// tamblerox-bare. Warm: the driver's shader cache and the game's compiled programs (a folder of
+// the benchmark's, filled by a pair run first and not counted) as a player's second start finds
+// them. Empty: neither (MESA_SHADER_CACHE_DISABLE for both programs, a fresh program folder).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -64,8 +66,14 @@ double Median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void BM_StartUpVsBare(benchmark::State& state) {
+void StartUpVsBare(benchmark::State& state, bool emptyCaches) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // For the children (spawned with this environment), and for this call alone.
+    struct DriverCacheOff {
+        bool on;
+        explicit DriverCacheOff(bool on) : on(on) { if (on) setenv("MESA_SHADER_CACHE_DISABLE", "true", 1); }
+        ~DriverCacheOff() { if (on) unsetenv("MESA_SHADER_CACHE_DISABLE"); }
+    } driverCacheOff(emptyCaches);
     const fs::path game = Here().parent_path() / "bin" / "tamblerox";
     const fs::path bare = Here() / "tamblerox-bare";
     if (!fs::exists(game) || !fs::exists(bare)) {
@@ -73,10 +81,19 @@ void BM_StartUpVsBare(benchmark::State& state) {
         return;
     }
     const fs::path data = fs::temp_directory_path() / "tbx_bench_startup";
+    const fs::path programs = fs::temp_directory_path() / "tbx_bench_startup_programs";
+    const std::vector<std::string> gameRun{game.string(), "--frames", "2", "--data-dir", data.string(),
+                                           "--cache-dir", programs.string()};
+    fs::remove_all(programs);
+    if (!emptyCaches) {
+        Spawn(gameRun);
+        Spawn({bare.string(), "--frames", "1"});
+    }
     std::vector<double> gameS, bareS, ratios, gamePeak, barePeak;
     for (auto _ : state) {
         fs::remove_all(data);
-        const Run g = Spawn({game.string(), "--frames", "2", "--data-dir", data.string()});
+        if (emptyCaches) fs::remove_all(programs);
+        const Run g = Spawn(gameRun);
         const Run b = Spawn({bare.string(), "--frames", "1"});
         if (g.status != 0 || b.status != 0) {
             state.SkipWithError("a run failed (exit status other than 0)");
@@ -89,13 +106,17 @@ void BM_StartUpVsBare(benchmark::State& state) {
         barePeak.push_back(b.peakMb);
     }
     fs::remove_all(data);
+    fs::remove_all(programs);
     state.counters["game_s"] = Median(gameS);
     state.counters["bare_s"] = Median(bareS);
     state.counters["ratio"] = Median(ratios);
     state.counters["game_peak_MB"] = Median(gamePeak);
     state.counters["bare_peak_MB"] = Median(barePeak);
 }
+void BM_StartUpVsBare(benchmark::State& state) { StartUpVsBare(state, false); }
+void BM_StartUpVsBareEmptyCaches(benchmark::State& state) { StartUpVsBare(state, true); }
 BENCHMARK(BM_StartUpVsBare)->Iterations(9)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartUpVsBareEmptyCaches)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

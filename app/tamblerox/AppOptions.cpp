@@ -37,6 +37,7 @@ const char* AppOptions::Usage() {
            "  --trace-start N        print where the start-up's time goes, through frame N\n"
            "  --assets DIR           the assets folder\n"
            "  --data-dir DIR         the player's data folder\n"
+           "  --cache-dir DIR        where compiled shaders are kept between runs\n"
            "  --seed N               seed the random generator\n"
            "  --ads local|none|fail  rewarded advertisements: the game's own sponsor card (default),\n"
            "                         none ever ready, or every show failing\n";
@@ -107,6 +108,9 @@ bool AppOptions::Parse(const std::vector<std::string>& args, AppOptions& out, st
         } else if (a == "--data-dir") {
             if (!value(v)) return fail("--data-dir needs a folder");
             out.dataDir = v;
+        } else if (a == "--cache-dir") {
+            if (!value(v)) return fail("--cache-dir needs a folder");
+            out.cacheDir = v;
         } else if (a == "--ads") {
             if (!value(v)) return fail("--ads needs local, none or fail");
             const auto kind = VeskGames::ParseAdProviderKind(v);

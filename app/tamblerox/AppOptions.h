@@ -28,6 +28,7 @@ struct AppOptions {
     int monkey = 0;                // make this many random touches, checking the invariants, then quit
     std::string assets;
     std::string dataDir;
+    std::string cacheDir;
     std::optional<unsigned long long> seed;
     VeskGames::AdProviderKind ads = VeskGames::AdProviderKind::Local;  // --ads local|none|fail
     bool help = false;

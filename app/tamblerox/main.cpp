@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
     }
     if (!options.assets.empty()) eng::Paths::SetAssetRoot(options.assets);
     if (!options.dataDir.empty()) eng::Paths::SetDataDir(options.dataDir);
+    if (!options.cacheDir.empty()) eng::Paths::SetCacheDir(options.cacheDir);
     // A page's log is the browser console; a file would only grow in the player's storage.
     if (!eng::kRunsInBrowser) eng::Log::OpenFile(eng::Paths::DataDir() / "tamblerox.log");
     // Without its assets the game would show a blank screen for good.
@@ -92,6 +93,8 @@ int main(int argc, char** argv) {
     desc.headlessSize = options.size;
     desc.window.size = options.size;
     desc.window.fullscreen = options.fullscreen;
+    // A page cannot be handed compiled programs (WebGL); the browser keeps its own.
+    if (!eng::kRunsInBrowser && !eng::Paths::CacheDir().empty()) desc.programCache = eng::Paths::CacheDir() / "programs";
     // Screenshots are taken as fast as the frames come.
     desc.window.vsync = options.screenshot.empty();
     auto platform = eng::Platform::Create(desc, &error);

@@ -16,6 +16,11 @@ std::filesystem::path& DataOverride() {
     return p;
 }
 
+std::filesystem::path& CacheOverride() {
+    static std::filesystem::path p;
+    return p;
+}
+
 std::filesystem::path ExecutableDir() {
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -48,5 +53,15 @@ std::filesystem::path Paths::DataDir() {
 }
 
 void Paths::SetDataDir(std::filesystem::path dir) { DataOverride() = std::move(dir); }
+
+std::filesystem::path Paths::CacheDir() {
+    if (!CacheOverride().empty()) return CacheOverride();
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "tamblerox";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".cache" / "tamblerox";
+    return {};
+}
+
+void Paths::SetCacheDir(std::filesystem::path dir) { CacheOverride() = std::move(dir); }
 
 }  // namespace eng

@@ -1,5 +1,5 @@
-// Where the game finds its assets and keeps the player's data. Set once at start-up from the
-// command line (--assets, --data-dir) or the environment; read everywhere after.
+// Where the game finds its assets, keeps the player's data and its caches. Set once at start-up
+// from the command line (--assets, --data-dir, --cache-dir) or the environment; read everywhere after.
 #pragma once
 
 #include <filesystem>
@@ -17,6 +17,12 @@ public:
     // ~/.local/share/tamblerox. Not created here; the store and the log create it when they write.
     static std::filesystem::path DataDir();
     static void SetDataDir(std::filesystem::path dir);
+
+    // What the game keeps only to start faster (compiled shaders): the one set explicitly, else
+    // $XDG_CACHE_HOME/tamblerox, else ~/.cache/tamblerox; empty without a home. Losing it costs
+    // time, never data.
+    static std::filesystem::path CacheDir();
+    static void SetCacheDir(std::filesystem::path dir);
 };
 
 }  // namespace eng

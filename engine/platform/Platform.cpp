@@ -37,7 +37,7 @@ std::unique_ptr<Platform> Platform::Create(const PlatformDesc& desc, std::string
         tier = RenderQuality::ParseTier(env);
         if (!tier) Log::Warning(std::string("Platform: TBX_RENDER_TIER=") + env + " is neither gpu nor software; ignored");
     }
-    auto gl = gl::GlRenderer::Create(&why, tier);
+    auto gl = gl::GlRenderer::Create(&why, tier, desc.programCache);
     if (!gl) {
         if (error) *error = why;
         return nullptr;

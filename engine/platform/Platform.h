@@ -3,6 +3,7 @@
 // the loop's Input phase and draws the active scene in its Render phase. Main thread only.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,6 +29,8 @@ struct PlatformDesc {
     // The renderer's quality tier; unset: TBX_RENDER_TIER ("gpu" or "software") if set, else the
     // one the context's renderer calls for.
     std::optional<RenderTier> renderTier;
+    // Where linked shader programs are kept between runs; empty: compiled at every start.
+    std::filesystem::path programCache;
 };
 
 class Platform {

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/render/gl/GlProgramCache.h"
 #include "engine/render/gl/GlShaders.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -54,13 +56,14 @@ void* Offset(std::size_t bytes) { return reinterpret_cast<void*>(bytes); }
 
 // [SECTION] set-up -----------------------------------------------------------------------------
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error, std::optional<RenderTier> tier) {
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error, std::optional<RenderTier> tier,
+                                               const std::filesystem::path& programCache) {
     std::unique_ptr<GlRenderer> renderer(new GlRenderer());
-    if (!renderer->Init(error, tier)) return nullptr;
+    if (!renderer->Init(error, tier, programCache)) return nullptr;
     return renderer;
 }
 
-bool GlRenderer::Init(std::string* error, std::optional<RenderTier> tier) {
+bool GlRenderer::Init(std::string* error, std::optional<RenderTier> tier, const std::filesystem::path& programCache) {
     const bool es = !epoxy_is_desktop_gl();
     const int version = epoxy_gl_version();
     const char* vendorText = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -88,20 +91,26 @@ bool GlRenderer::Init(std::string* error, std::optional<RenderTier> tier) {
     // parallel compilation works on them together instead of one after another.
     if (epoxy_has_gl_extension("GL_KHR_parallel_shader_compile")) glMaxShaderCompilerThreadsKHR(0xFFFFFFFFu);
     else if (epoxy_has_gl_extension("GL_ARB_parallel_shader_compile")) glMaxShaderCompilerThreadsARB(0xFFFFFFFFu);
+    std::optional<GlProgramCache> cache;
+    if (!programCache.empty() && GlProgramCache::Supported()) cache.emplace(programCache, GlProgramCache::DriverIdentity());
+    GlProgramCache* const cached = cache ? &*cache : nullptr;
     meshShader_.Start("mesh", S::MeshVertex(), S::MeshFragment(), dialect,
-                      "#define SHADOW_TAPS " + std::to_string(quality_.shadowTaps) + "\n");
-    shadowShader_.Start("shadow", S::ShadowVertex(), S::ShadowFragment(), dialect);
-    uiShader_.Start("ui", S::UIVertex(), S::UIFragment(), dialect);
-    particleShader_.Start("particle", S::ParticleVertex(), S::ParticleFragment(), dialect);
+                      "#define SHADOW_TAPS " + std::to_string(quality_.shadowTaps) + "\n", cached);
+    shadowShader_.Start("shadow", S::ShadowVertex(), S::ShadowFragment(), dialect, {}, cached);
+    uiShader_.Start("ui", S::UIVertex(), S::UIFragment(), dialect, {}, cached);
+    particleShader_.Start("particle", S::ParticleVertex(), S::ParticleFragment(), dialect, {}, cached);
     bool built = true;
+    int fromCache = 0;
     for (GlShader* shader : {&meshShader_, &shadowShader_, &uiShader_, &particleShader_}) {
         std::string why;
         if (!shader->Finish(&why) && built) {
             built = false;
             if (error) *error = why;
         }
+        fromCache += shader->FromCache();
     }
     if (!built) return false;
+    if (cache) description_ += "; " + std::to_string(fromCache) + " of 4 programs from " + cache->Dir().string();
 
     glGenBuffers(1, &instanceVbo_);
     glGenBuffers(1, &quadIbo_);

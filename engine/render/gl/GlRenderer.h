@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -26,7 +27,10 @@ public:
     // Builds the shaders for the context's dialect. Nothing, with the reason (a shader's file,
     // line and driver message, or the GL version found), when the context cannot serve.
     // `tier` overrides the one detected from GL_RENDERER (tests of the GPU look on llvmpipe).
-    static std::unique_ptr<GlRenderer> Create(std::string* error, std::optional<RenderTier> tier = std::nullopt);
+    // With a `programCache` folder, linked programs are kept there for the next start
+    // (GlProgramCache) where the driver can hand them out.
+    static std::unique_ptr<GlRenderer> Create(std::string* error, std::optional<RenderTier> tier = std::nullopt,
+                                              const std::filesystem::path& programCache = {});
     ~GlRenderer() override;
 
     std::string_view Name() const override { return "opengl"; }
@@ -51,7 +55,7 @@ private:
     };
 
     GlRenderer() = default;
-    bool Init(std::string* error, std::optional<RenderTier> tier);
+    bool Init(std::string* error, std::optional<RenderTier> tier, const std::filesystem::path& programCache);
     // The multisampled target at the frame's size (made or resized here); false without one.
     bool BindFrameTarget(glm::ivec2 size);
     void ReleaseFrameTarget();

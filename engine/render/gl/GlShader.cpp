@@ -2,6 +2,8 @@
 // "ERROR: 0:LINE: ..." (others); both are turned into our file and line.
 #include "engine/render/gl/GlShader.h"
 
+#include "engine/render/gl/GlProgramCache.h"
+
 #include <regex>
 #include <sstream>
 #include <vector>
@@ -44,8 +46,7 @@ std::string InfoLog(GLuint object, bool program) {
     return std::string(log.data());
 }
 
-GLuint StartCompile(GLenum stage, const ShaderSource& source, const std::string& prelude) {
-    const std::string text = prelude + std::string(source.text);
+GLuint StartCompile(GLenum stage, const std::string& text) {
     const char* ptr = text.c_str();
     const GLuint shader = glCreateShader(stage);
     glShaderSource(shader, 1, &ptr, nullptr);
@@ -67,7 +68,10 @@ GlShader::~GlShader() {
 }
 
 GlShader::GlShader(GlShader&& other) noexcept
-    : program_(other.program_), pending_(std::move(other.pending_)), uniforms_(std::move(other.uniforms_)) {
+    : program_(other.program_),
+      fromCache_(other.fromCache_),
+      pending_(std::move(other.pending_)),
+      uniforms_(std::move(other.uniforms_)) {
     other.program_ = 0;
     other.pending_ = Pending{};
 }
@@ -77,6 +81,7 @@ GlShader& GlShader::operator=(GlShader&& other) noexcept {
         Discard(pending_);
         if (program_) glDeleteProgram(program_);
         program_ = other.program_;
+        fromCache_ = other.fromCache_;
         pending_ = std::move(other.pending_);
         uniforms_ = std::move(other.uniforms_);
         other.program_ = 0;
@@ -98,18 +103,31 @@ bool GlShader::Build(std::string_view name, const ShaderSource& vertex, const Sh
 }
 
 void GlShader::Start(std::string_view name, const ShaderSource& vertex, const ShaderSource& fragment,
-                     GlslDialect dialect, std::string_view defines) {
+                     GlslDialect dialect, std::string_view defines, GlProgramCache* cache) {
     Discard(pending_);
     const std::string prelude = Prelude(dialect) + std::string(defines);
     pending_.name = std::string(name);
     pending_.vertex = vertex;
     pending_.fragment = fragment;
     pending_.preludeLines = CountLines(prelude);
-    pending_.vs = StartCompile(GL_VERTEX_SHADER, vertex, prelude);
-    pending_.fs = StartCompile(GL_FRAGMENT_SHADER, fragment, prelude);
+    const std::string vertexText = prelude + std::string(vertex.text);
+    const std::string fragmentText = prelude + std::string(fragment.text);
+    if (cache) {
+        pending_.cache = cache;
+        pending_.cacheKey = vertexText + "\n// fragment stage\n" + fragmentText;
+        if (const GLuint program = cache->Load(pending_.cacheKey)) {
+            pending_.program = program;
+            pending_.fromCache = true;
+            return;
+        }
+    }
+    pending_.vs = StartCompile(GL_VERTEX_SHADER, vertexText);
+    pending_.fs = StartCompile(GL_FRAGMENT_SHADER, fragmentText);
     // Linking before asking whether the stages compiled lets the driver keep working on all of
     // them; a stage that failed makes the link fail, and Finish then reports the stage's log.
     pending_.program = glCreateProgram();
+    // Some drivers keep a program's binary only when told before the link.
+    if (cache) glProgramParameteri(pending_.program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glAttachShader(pending_.program, pending_.vs);
     glAttachShader(pending_.program, pending_.fs);
     glLinkProgram(pending_.program);
@@ -121,6 +139,10 @@ bool GlShader::Finish(std::string* error) {
     if (!p.program) {
         if (error) *error = "shader: Finish without Start";
         return false;
+    }
+    if (p.fromCache) {
+        Adopt(p.program, true);
+        return true;
     }
     std::string log;
     if (!Compiled(p.vs)) log += MapLog(InfoLog(p.vs, false), p.vertex, p.preludeLines);
@@ -142,10 +164,16 @@ bool GlShader::Finish(std::string* error) {
     glDetachShader(p.program, p.fs);
     glDeleteShader(p.vs);
     glDeleteShader(p.fs);
-    if (program_) glDeleteProgram(program_);
-    program_ = p.program;
-    uniforms_.clear();
+    if (p.cache) p.cache->Save(p.cacheKey, p.program);
+    Adopt(p.program, false);
     return true;
+}
+
+void GlShader::Adopt(GLuint program, bool fromCache) {
+    if (program_) glDeleteProgram(program_);
+    program_ = program;
+    fromCache_ = fromCache;
+    uniforms_.clear();
 }
 
 void GlShader::Discard(Pending& p) {

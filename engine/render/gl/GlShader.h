@@ -11,6 +11,8 @@
 
 namespace eng::gl {
 
+class GlProgramCache;
+
 enum class GlslDialect { Desktop330, Es300 };
 
 // Where a shader's text lives in our sources, so messages can point at it.
@@ -39,10 +41,13 @@ public:
     // Finish waits for the result and reports as Build does. Every Start needs its Finish.
     // `defines` ("#define NAME VALUE" lines) follow the prelude in both stages: what is fixed for
     // the renderer's life is better a constant than a uniform, since a software rasterizer runs
-    // both sides of a branch on a uniform.
+    // both sides of a branch on a uniform. With a `cache`, a program filed there for the same
+    // sources is taken as it is, and one compiled here is filed by Finish.
     void Start(std::string_view name, const ShaderSource& vertex, const ShaderSource& fragment, GlslDialect dialect,
-               std::string_view defines = {});
+               std::string_view defines = {}, GlProgramCache* cache = nullptr);
     bool Finish(std::string* error);
+    // Whether the program in use came from a cache rather than the compiler.
+    bool FromCache() const { return fromCache_; }
 
     void Use() const { glUseProgram(program_); }
     GLint Uniform(const char* name) const;
@@ -54,10 +59,15 @@ private:
         ShaderSource vertex, fragment;
         int preludeLines = 0;
         GLuint vs = 0, fs = 0, program = 0;
+        GlProgramCache* cache = nullptr;
+        std::string cacheKey;  // the whole text of both stages
+        bool fromCache = false;
     };
     void Discard(Pending& p);
+    void Adopt(GLuint program, bool fromCache);
 
     GLuint program_ = 0;
+    bool fromCache_ = false;
     Pending pending_;
     mutable std::unordered_map<std::string, GLint> uniforms_;
 };
