@@ -1,5 +1,6 @@
 // The trace's lines: "  41.2 ms  platform up", "frame 2  Update  scene update 9.30 ms",
-// "frame 2  draw  collect 0.20 render 13.60 present 0.20 ms", "  94.1 ms  frame 2 drawn".
+// "frame 2  draw  collect 0.20 render 13.60 present 0.20 ms", "  94.1 ms  frame 2 drawn", and
+// for the last frame traced "  97.0 ms  frame 2 shown" once the driver has drawn it.
 #include "StartTrace.h"
 
 #include <cstdio>
@@ -32,11 +33,16 @@ void StartTrace::Attach(eng::AppLoop& loop, eng::Platform& platform) {
         std::printf("frame %d  %.*s  %.*s %.2f ms\n", frame_, int(phaseName.size()), phaseName.data(), int(name.size()),
                     name.data(), milliseconds);
     });
-    platform.SetDrawTimer([this](const eng::Platform::DrawTimes& t) {
+    platform.SetDrawTimer([this, &platform](const eng::Platform::DrawTimes& t) {
         if (frame_ > frames_) return;
         std::printf("frame %d  draw  collect %.2f render %.2f present %.2f ms\n", frame_, t.collect, t.render,
                     t.present);
         Mark("frame " + std::to_string(frame_) + " drawn");
+        // The last frame traced is waited for, so the start's end is a picture, not a queue.
+        if (frame_ == frames_) {
+            platform.FinishDrawing();
+            Mark("frame " + std::to_string(frame_) + " shown");
+        }
         drawn_ = true;
     });
 }

@@ -1,7 +1,8 @@
 // --trace-start N: where a start-up's time goes, printed on stdout as it happens. Moments of the
 // start (from the entry of main: options read, platform up, game built), then for each of the
 // first N frames every hook that took 0.05 ms or more and the draw's split (collect, render,
-// present), and the shutdown. After frame N nothing more is printed.
+// present), the moment frame N is drawn on screen ("frame N shown", after waiting for the
+// driver), and the shutdown. After frame N nothing more is printed.
 #pragma once
 
 #include <chrono>

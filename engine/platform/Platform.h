@@ -58,6 +58,11 @@ public:
     Renderer& GetRenderer() { return *renderer_; }
     Window* GetWindow() { return window_.get(); }
     glm::ivec2 DrawableSize() const;
+    // Waits until the frames presented so far are drawn, not only handed over (nothing to wait for
+    // when headless): what "the frame is on the screen" means on a driver that draws behind.
+    void FinishDrawing() {
+        if (window_) window_->Finish();
+    }
     // Pixels of the last drawn frame (nothing when headless).
     std::optional<Texture> Screenshot() { return renderer_->ReadPixels(); }
     // Called after every Draw, before the frame is presented (so Screenshot() sees it), with the

@@ -151,6 +151,8 @@ void Window::Swap() {
     glFlush();
 }
 
+void Window::Finish() { glFinish(); }
+
 void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
 
 std::string Window::VideoDriver() const {

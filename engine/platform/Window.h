@@ -37,6 +37,8 @@ public:
     // Presents the frame; on drivers that queue frames without bound (the offscreen driver), first
     // waits until the frame before it is drawn.
     void Swap();
+    // Returns once everything handed to the context is drawn (glFinish).
+    void Finish();
     void SetTitle(const std::string& title);
 
     // What was made: "OpenGL 3.3 core, vsync" and the SDL video driver.
