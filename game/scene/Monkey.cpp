@@ -191,7 +191,7 @@ std::vector<Monkey::Step> Monkey::TwoFingers() {
 }
 
 void Monkey::StartGesture() {
-    const int source = Uniform(0, 2);
+    const int source = Uniform(kMouse, kScripted);
     switch (Uniform(0, 9)) {
         case 0:
         case 1:
