@@ -135,10 +135,12 @@ TEST_F(GlProgramCacheTest, DamagedOrForeignFilesAreNamedAndReplaced) {
         {"a byte flipped", flipped, LogLevel::Warning, "checksum"},
         {"another program's file", foreign, LogLevel::Warning, "another program"},
         {"bytes the driver does not take", garbage, LogLevel::Info, "no longer takes it"},
+        {"far larger than a program (not read)", "huge", LogLevel::Warning, "far more than a program"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         WriteAll(file, c.bytes);
+        if (c.bytes == "huge") fs::resize_file(file, gl::GlProgramCache::kMaxFileBytes + 1);
         LogCapture log;
         gl::GlShader shader;
         EXPECT_FALSE(BuildThrough(cache, shader));

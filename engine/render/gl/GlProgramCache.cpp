@@ -76,6 +76,10 @@ GLuint GlProgramCache::Load(std::string_view source) {
     const std::filesystem::path file = FileFor(source);
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return 0;
+    if (const std::uintmax_t size = std::filesystem::file_size(file, ec); !ec && size > kMaxFileBytes) {
+        Refuse(file, std::to_string(size) + " bytes, far more than a program");
+        return 0;
+    }
     std::string why;
     const std::optional<std::string> bytes = ReadFileBytes(file, &why);
     if (!bytes) {

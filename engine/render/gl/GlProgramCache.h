@@ -24,6 +24,8 @@ public:
     static constexpr std::string_view kExtension = ".glprog";
     // Programs filed under other drivers or older sources are let go beyond this many files.
     static constexpr std::size_t kMaxFiles = 32;
+    // A linked program is tens of kilobytes; a file far larger is not read at all.
+    static constexpr std::uintmax_t kMaxFileBytes = 8u << 20;
 
     // Whether the current context can hand programs out at all (WebGL 2 cannot).
     static bool Supported();
