@@ -59,7 +59,9 @@ Run Spawn(const std::vector<std::string>& args) {
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     Run run;
     const auto start = std::chrono::steady_clock::now();
-    const auto since = [&start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    const auto since = [&start] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
     pid_t pid = 0;
     const bool spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
     close(out[1]);
@@ -68,7 +70,8 @@ Run Spawn(const std::vector<std::string>& args) {
         char buffer[4096];
         for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
             text.append(buffer, static_cast<std::size_t>(n));
-            if (run.shownSeconds == 0 && text.find(" shown\n") != std::string::npos) run.shownSeconds = since();
+            if (run.shownSeconds == 0 && text.find(" shown\n") != std::string::npos)
+                run.shownSeconds = since();
         }
         int status = 0;
         rusage usage{};
@@ -92,8 +95,12 @@ void StartUpVsBare(benchmark::State& state, bool emptyCaches) {
     // For the children (spawned with this environment), and for this call alone.
     struct DriverCacheOff {
         bool on;
-        explicit DriverCacheOff(bool on) : on(on) { if (on) setenv("MESA_SHADER_CACHE_DISABLE", "true", 1); }
-        ~DriverCacheOff() { if (on) unsetenv("MESA_SHADER_CACHE_DISABLE"); }
+        explicit DriverCacheOff(bool on) : on(on) {
+            if (on) setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+        }
+        ~DriverCacheOff() {
+            if (on) unsetenv("MESA_SHADER_CACHE_DISABLE");
+        }
     } driverCacheOff(emptyCaches);
     const fs::path game = Here().parent_path() / "bin" / "tamblerox";
     const fs::path bare = Here() / "tamblerox-bare";
@@ -103,15 +110,17 @@ void StartUpVsBare(benchmark::State& state, bool emptyCaches) {
     }
     const fs::path data = fs::temp_directory_path() / "tbx_bench_startup";
     const fs::path programs = fs::temp_directory_path() / "tbx_bench_startup_programs";
-    const std::vector<std::string> gameRun{game.string(), "--frames", "2", "--trace-start", "2", "--data-dir",
-                                           data.string(), "--cache-dir", programs.string()};
+    const std::vector<std::string> gameRun{game.string(),   "--frames",    "2",
+                                           "--trace-start", "2",           "--data-dir",
+                                           data.string(),   "--cache-dir", programs.string()};
     const std::vector<std::string> bareRun{bare.string(), "--frames", "1", "--mark"};
     fs::remove_all(programs);
     if (!emptyCaches) {
         Spawn(gameRun);
         Spawn(bareRun);
     }
-    std::vector<double> gameS, bareS, ratios, gameShownS, bareShownS, shownRatios, gamePeak, barePeak;
+    std::vector<double> gameS, bareS, ratios, gameShownS, bareShownS, shownRatios, gamePeak,
+        barePeak;
     for (auto _ : state) {
         fs::remove_all(data);
         if (emptyCaches) fs::remove_all(programs);
@@ -145,8 +154,12 @@ void StartUpVsBare(benchmark::State& state, bool emptyCaches) {
     state.counters["game_peak_MB"] = Median(gamePeak);
     state.counters["bare_peak_MB"] = Median(barePeak);
 }
-void BM_StartUpVsBare(benchmark::State& state) { StartUpVsBare(state, false); }
-void BM_StartUpVsBareEmptyCaches(benchmark::State& state) { StartUpVsBare(state, true); }
+void BM_StartUpVsBare(benchmark::State& state) {
+    StartUpVsBare(state, false);
+}
+void BM_StartUpVsBareEmptyCaches(benchmark::State& state) {
+    StartUpVsBare(state, true);
+}
 BENCHMARK(BM_StartUpVsBare)->Iterations(9)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartUpVsBareEmptyCaches)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
 

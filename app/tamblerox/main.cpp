@@ -94,7 +94,8 @@ int main(int argc, char** argv) {
     desc.window.size = options.size;
     desc.window.fullscreen = options.fullscreen;
     // A page cannot be handed compiled programs (WebGL); the browser keeps its own.
-    if (!eng::kRunsInBrowser && !eng::Paths::CacheDir().empty()) desc.programCache = eng::Paths::CacheDir() / "programs";
+    if (!eng::kRunsInBrowser && !eng::Paths::CacheDir().empty())
+        desc.programCache = eng::Paths::CacheDir() / "programs";
     // Screenshots are taken as fast as the frames come.
     desc.window.vsync = options.screenshot.empty();
     auto platform = eng::Platform::Create(desc, &error);

@@ -56,7 +56,8 @@ void Paths::SetDataDir(std::filesystem::path dir) { DataOverride() = std::move(d
 
 std::filesystem::path Paths::CacheDir() {
     if (!CacheOverride().empty()) return CacheOverride();
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "tamblerox";
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "tamblerox";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".cache" / "tamblerox";
     return {};

@@ -1,9 +1,11 @@
 // Linked programs kept between runs: a renderer built over a filled cache draws what a compiled
 // one draws; damaged, foreign and refused files are named and replaced; the folder stays bounded.
+#include <unistd.h>
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
-#include <unistd.h>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -19,8 +21,11 @@ using namespace eng;
 namespace fs = std::filesystem;
 using tbxtest::OffscreenGl;
 
-constexpr const char* kVertex = "\nlayout(location = 0) in vec3 aPosition;\nvoid main() { gl_Position = vec4(aPosition, 1.0); }\n";
-constexpr const char* kFragment = "\nuniform vec4 uColor;\nout vec4 fragColor;\nvoid main() { fragColor = uColor; }\n";
+constexpr const char* kVertex =
+    "\nlayout(location = 0) in vec3 aPosition;\nvoid main() { gl_Position = vec4(aPosition, 1.0); "
+    "}\n";
+constexpr const char* kFragment =
+    "\nuniform vec4 uColor;\nout vec4 fragColor;\nvoid main() { fragColor = uColor; }\n";
 
 std::string ReadAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -36,28 +41,35 @@ protected:
     void SetUp() override {
         OffscreenGl::SetUp();
         if (IsSkipped()) return;
-        if (!gl::GlProgramCache::Supported()) GTEST_SKIP() << "the driver hands out no program binaries";
+        if (!gl::GlProgramCache::Supported())
+            GTEST_SKIP() << "the driver hands out no program binaries";
         dir_ = fs::temp_directory_path() / ("tbx_program_cache_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    gl::GlProgramCache Cache() const { return gl::GlProgramCache(dir_, gl::GlProgramCache::DriverIdentity()); }
+    gl::GlProgramCache Cache() const {
+        return gl::GlProgramCache(dir_, gl::GlProgramCache::DriverIdentity());
+    }
 
     // Builds the small test program through `cache`; whether it came from the cache.
-    static bool BuildThrough(gl::GlProgramCache& cache, gl::GlShader& shader, std::string_view defines = {}) {
-        shader.Start("test", {kVertex, "test.vert", 1}, {kFragment, "test.frag", 1}, gl::GlslDialect::Desktop330,
-                     defines, &cache);
+    static bool BuildThrough(gl::GlProgramCache& cache, gl::GlShader& shader,
+                             std::string_view defines = {}) {
+        shader.Start("test", {kVertex, "test.vert", 1}, {kFragment, "test.frag", 1},
+                     gl::GlslDialect::Desktop330, defines, &cache);
         std::string error;
         EXPECT_TRUE(shader.Finish(&error)) << error;
         EXPECT_GE(shader.Uniform("uColor"), 0);
         return shader.FromCache();
     }
 
-    // The key GlShader files the test program under.
-    static std::string Key(std::string_view defines = {}) {
-        const std::string prelude = gl::GlShader::Prelude(gl::GlslDialect::Desktop330) + std::string(defines);
-        return prelude + kVertex + "\n// fragment stage\n" + prelude + kFragment;
+    // The program files in the cache's folder.
+    std::vector<fs::path> ProgramFiles() const {
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            if (entry.path().extension() == gl::GlProgramCache::kExtension)
+                files.push_back(entry.path());
+        return files;
     }
 
     fs::path dir_;
@@ -67,10 +79,12 @@ TEST_F(GlProgramCacheTest, ARendererOverAFilledCacheDrawsWhatACompiledOneDraws) 
     std::string error;
     auto compiled = gl::GlRenderer::Create(&error, std::nullopt, dir_);
     ASSERT_TRUE(compiled) << error;
-    EXPECT_NE(compiled->Description().find("0 of 4 programs from"), std::string::npos) << compiled->Description();
+    EXPECT_NE(compiled->Description().find("0 of 4 programs from"), std::string::npos)
+        << compiled->Description();
     auto cached = gl::GlRenderer::Create(&error, std::nullopt, dir_);
     ASSERT_TRUE(cached) << error;
-    EXPECT_NE(cached->Description().find("4 of 4 programs from"), std::string::npos) << cached->Description();
+    EXPECT_NE(cached->Description().find("4 of 4 programs from"), std::string::npos)
+        << cached->Description();
 
     // Lit, shadowed and textured-by-white meshes, a transparent one and a UI quad: every program.
     RenderFrame f;
@@ -84,12 +98,15 @@ TEST_F(GlProgramCacheTest, ARendererOverAFilledCacheDrawsWhatACompiledOneDraws) 
         m->blend = blend;
         return std::shared_ptr<const Material>(m);
     };
-    f.meshes.push_back({std::make_shared<const Mesh>(Primitives::Quad({5, 5})), material({1, 1, 1, 1}, BlendMode::Opaque),
+    f.meshes.push_back({std::make_shared<const Mesh>(Primitives::Quad({5, 5})),
+                        material({1, 1, 1, 1}, BlendMode::Opaque),
                         glm::rotate(glm::mat4(1), glm::radians(90.0f), {1, 0, 0})});
     f.meshes.push_back({std::make_shared<const Mesh>(Primitives::Box({0.8f, 0.8f, 0.8f})),
-                        material({0.9f, 0.2f, 0.1f, 1}, BlendMode::Opaque), glm::translate(glm::mat4(1), {0, 0.6f, 0})});
+                        material({0.9f, 0.2f, 0.1f, 1}, BlendMode::Opaque),
+                        glm::translate(glm::mat4(1), {0, 0.6f, 0})});
     f.meshes.push_back({std::make_shared<const Mesh>(Primitives::Quad({1, 1})),
-                        material({0.1f, 0.3f, 1, 0.5f}, BlendMode::Transparent), glm::translate(glm::mat4(1), {0.5f, 1.2f, -0.8f})});
+                        material({0.1f, 0.3f, 1, 0.5f}, BlendMode::Transparent),
+                        glm::translate(glm::mat4(1), {0.5f, 1.2f, -0.8f})});
     f.ui.BeginCanvas(1);
     f.ui.AddRect({8, 8}, {40, 24}, {0.2f, 0.9f, 0.3f, 1});
     const Texture a = Draw(f, *compiled);
@@ -104,13 +121,15 @@ TEST_F(GlProgramCacheTest, DamagedOrForeignFilesAreNamedAndReplaced) {
     gl::GlProgramCache cache = Cache();
     gl::GlShader first;
     EXPECT_FALSE(BuildThrough(cache, first));
-    const fs::path file = cache.FileFor(Key());
-    ASSERT_TRUE(fs::exists(file));
+    ASSERT_EQ(ProgramFiles().size(), 1u);
+    const fs::path file = ProgramFiles().front();
     const std::string good = ReadAll(file);
     ASSERT_GT(good.size(), gl::GlProgramCache::kHeaderBytes + 16);
     gl::GlShader other;
     EXPECT_FALSE(BuildThrough(cache, other, "#define OTHER 1\n"));
-    const std::string foreign = ReadAll(cache.FileFor(Key("#define OTHER 1\n")));
+    std::string foreign;
+    for (const fs::path& f : ProgramFiles())
+        if (f != file) foreign = ReadAll(f);
     ASSERT_FALSE(foreign.empty());
 
     std::string flipped = good;
@@ -119,28 +138,30 @@ TEST_F(GlProgramCacheTest, DamagedOrForeignFilesAreNamedAndReplaced) {
     const std::string noise(good.size() - gl::GlProgramCache::kHeaderBytes, '\x11');
     garbage += noise;
     // A header that matches its noise: only the driver can tell.
-    std::uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : noise) hash = (hash ^ c) * 1099511628211ull;
-    std::memcpy(garbage.data() + 24, &hash, sizeof hash);
+    const std::uint64_t checksum = gl::GlProgramCache::Checksum(noise);
+    std::memcpy(garbage.data() + gl::GlProgramCache::kChecksumAt, &checksum, sizeof checksum);
 
     const struct {
         const char* what;
         std::string bytes;
         LogLevel level;
         const char* said;
+        std::uintmax_t size = 0;  // grown to this (sparse) when set
     } cases[] = {
         {"empty", "", LogLevel::Warning, "no header"},
         {"torn in the header", good.substr(0, 12), LogLevel::Warning, "no header"},
-        {"torn in the program", good.substr(0, good.size() - 5), LogLevel::Warning, "the header says"},
+        {"torn in the program", good.substr(0, good.size() - 5), LogLevel::Warning,
+         "the header says"},
         {"a byte flipped", flipped, LogLevel::Warning, "checksum"},
         {"another program's file", foreign, LogLevel::Warning, "another program"},
         {"bytes the driver does not take", garbage, LogLevel::Info, "no longer takes it"},
-        {"far larger than a program (not read)", "huge", LogLevel::Warning, "far more than a program"},
+        {"far larger than a program (not read)", "", LogLevel::Warning, "far more than a program",
+         gl::GlProgramCache::kMaxFileBytes + 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         WriteAll(file, c.bytes);
-        if (c.bytes == "huge") fs::resize_file(file, gl::GlProgramCache::kMaxFileBytes + 1);
+        if (c.size > 0) fs::resize_file(file, c.size);
         LogCapture log;
         gl::GlShader shader;
         EXPECT_FALSE(BuildThrough(cache, shader));
@@ -154,7 +175,8 @@ TEST_F(GlProgramCacheTest, DamagedOrForeignFilesAreNamedAndReplaced) {
 TEST_F(GlProgramCacheTest, AFolderThatCannotBeWrittenIsSaidOnceAndTheGameCompiles) {
     fs::create_directories(dir_);
     WriteAll(dir_ / "in-the-way", "a file where the folder would go");
-    gl::GlProgramCache cache(dir_ / "in-the-way" / "programs", gl::GlProgramCache::DriverIdentity());
+    gl::GlProgramCache cache(dir_ / "in-the-way" / "programs",
+                             gl::GlProgramCache::DriverIdentity());
     LogCapture log;
     for (const char* defines : {"", "#define OTHER 1\n"}) {
         gl::GlShader shader;
@@ -176,7 +198,8 @@ TEST_F(GlProgramCacheTest, OnlyTheNewestFilesAreKept) {
     fs::create_directories(dir_);
     const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
     for (std::size_t i = 0; i < gl::GlProgramCache::kMaxFiles + 8; ++i) {
-        const fs::path stale = dir_ / ("stale" + std::to_string(i) + std::string(gl::GlProgramCache::kExtension));
+        const fs::path stale =
+            dir_ / ("stale" + std::to_string(i) + std::string(gl::GlProgramCache::kExtension));
         WriteAll(stale, "old");
         fs::last_write_time(stale, old + std::chrono::minutes(i));
     }
@@ -184,11 +207,13 @@ TEST_F(GlProgramCacheTest, OnlyTheNewestFilesAreKept) {
     gl::GlProgramCache cache = Cache();
     gl::GlShader shader;
     EXPECT_FALSE(BuildThrough(cache, shader));
-    std::size_t kept = 0;
-    for (const auto& entry : fs::directory_iterator(dir_)) kept += entry.path().extension() == gl::GlProgramCache::kExtension;
-    EXPECT_EQ(kept, gl::GlProgramCache::kMaxFiles);
-    EXPECT_TRUE(fs::exists(cache.FileFor(Key()))) << "the program just filed stays";
-    EXPECT_FALSE(fs::exists(dir_ / ("stale0" + std::string(gl::GlProgramCache::kExtension)))) << "the oldest goes";
+    const std::vector<fs::path> kept = ProgramFiles();
+    EXPECT_EQ(kept.size(), gl::GlProgramCache::kMaxFiles);
+    EXPECT_TRUE(std::any_of(kept.begin(), kept.end(), [](const fs::path& f) {
+        return !f.filename().string().starts_with("stale");
+    })) << "the program just filed stays";
+    EXPECT_FALSE(fs::exists(dir_ / ("stale0" + std::string(gl::GlProgramCache::kExtension))))
+        << "the oldest goes";
     EXPECT_TRUE(fs::exists(dir_ / "notes.txt"));
 }
 

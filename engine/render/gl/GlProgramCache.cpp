@@ -1,11 +1,11 @@
 #include "engine/render/gl/GlProgramCache.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/assets/AssetDatabase.h"
@@ -40,7 +40,8 @@ std::string GlText(GLenum name) {
 }
 
 void Refuse(const std::filesystem::path& file, std::string_view why) {
-    Log::Warning("GlProgramCache: " + file.string() + ": " + std::string(why) + "; the program is compiled afresh");
+    Log::Warning("GlProgramCache: " + file.string() + ": " + std::string(why) +
+                 "; the program is compiled afresh");
 }
 
 }  // namespace
@@ -48,7 +49,9 @@ void Refuse(const std::filesystem::path& file, std::string_view why) {
 bool GlProgramCache::Supported() {
     const bool es = !epoxy_is_desktop_gl();
     const int version = epoxy_gl_version();
-    if (!(es ? version >= 30 : version >= 41 || epoxy_has_gl_extension("GL_ARB_get_program_binary"))) return false;
+    if (!(es ? version >= 30
+             : version >= 41 || epoxy_has_gl_extension("GL_ARB_get_program_binary")))
+        return false;
     GLint formats = 0;
     glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
     return formats > 0;
@@ -57,6 +60,10 @@ bool GlProgramCache::Supported() {
 std::string GlProgramCache::DriverIdentity() {
     return GlText(GL_VENDOR) + "\n" + GlText(GL_RENDERER) + "\n" + GlText(GL_VERSION) + "\n" +
            GlText(GL_SHADING_LANGUAGE_VERSION);
+}
+
+std::uint64_t GlProgramCache::Checksum(std::string_view bytes) {
+    return Fnv1a(bytes);
 }
 
 GlProgramCache::GlProgramCache(std::filesystem::path dir, std::string driverIdentity)
@@ -76,7 +83,8 @@ GLuint GlProgramCache::Load(std::string_view source) {
     const std::filesystem::path file = FileFor(source);
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return 0;
-    if (const std::uintmax_t size = std::filesystem::file_size(file, ec); !ec && size > kMaxFileBytes) {
+    if (const std::uintmax_t size = std::filesystem::file_size(file, ec);
+        !ec && size > kMaxFileBytes) {
         Refuse(file, std::to_string(size) + " bytes, far more than a program");
         return 0;
     }
@@ -91,21 +99,21 @@ GLuint GlProgramCache::Load(std::string_view source) {
         Refuse(file, "not a program file (" + std::to_string(all.size()) + " bytes, no header)");
         return 0;
     }
-    const auto key = Take<std::uint64_t>(all, 8);
-    const auto format = Take<std::uint32_t>(all, 16);
-    const auto length = Take<std::uint32_t>(all, 20);
-    const auto checksum = Take<std::uint64_t>(all, 24);
+    const auto key = Take<std::uint64_t>(all, kKeyAt);
+    const auto format = Take<std::uint32_t>(all, kFormatAt);
+    const auto length = Take<std::uint32_t>(all, kLengthAt);
+    const auto checksum = Take<std::uint64_t>(all, kChecksumAt);
     const std::string_view payload = all.substr(kHeaderBytes);
     if (key != KeyHash(source)) {
         Refuse(file, "filed for another program or driver");
         return 0;
     }
     if (payload.size() != length) {
-        Refuse(file, "the header says " + std::to_string(length) + " bytes of program, the file holds " +
-                         std::to_string(payload.size()));
+        Refuse(file, "the header says " + std::to_string(length) +
+                         " bytes of program, the file holds " + std::to_string(payload.size()));
         return 0;
     }
-    if (Fnv1a(payload) != checksum) {
+    if (Checksum(payload) != checksum) {
         Refuse(file, "the program's bytes do not match their checksum");
         return 0;
     }
@@ -116,7 +124,8 @@ GLuint GlProgramCache::Load(std::string_view source) {
     if (linked != GL_TRUE) {
         glDeleteProgram(program);
         // Drivers refuse binaries of another build of themselves: an update, not damage.
-        Log::Info("GlProgramCache: " + file.string() + ": the driver no longer takes it; the program is compiled afresh");
+        Log::Info("GlProgramCache: " + file.string() +
+                  ": the driver no longer takes it; the program is compiled afresh");
         return 0;
     }
     return program;
@@ -137,7 +146,7 @@ void GlProgramCache::Save(std::string_view source, GLuint program) {
     Put(bytes, KeyHash(source));
     Put(bytes, static_cast<std::uint32_t>(format));
     Put(bytes, static_cast<std::uint32_t>(binary.size()));
-    Put(bytes, Fnv1a(binary));
+    Put(bytes, Checksum(binary));
     bytes += binary;
 
     const std::filesystem::path file = FileFor(source);
@@ -148,7 +157,8 @@ void GlProgramCache::Save(std::string_view source, GLuint program) {
     bool ok = !ec;
     if (ok) {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        ok = out && out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) && out.flush();
+        ok = out && out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) &&
+             out.flush();
     }
     if (ok) {
         std::filesystem::rename(temporary, file, ec);
@@ -157,7 +167,8 @@ void GlProgramCache::Save(std::string_view source, GLuint program) {
     if (!ok) {
         std::filesystem::remove(temporary, ec);
         if (!warnedUnwritable_)
-            Log::Warning("GlProgramCache: cannot write " + file.string() + "; shaders are compiled at every start");
+            Log::Warning("GlProgramCache: cannot write " + file.string() +
+                         "; shaders are compiled at every start");
         warnedUnwritable_ = true;
         return;
     }
@@ -171,13 +182,16 @@ void GlProgramCache::LetOldFilesGo() {
     };
     std::vector<Entry> files;
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
+    for (std::filesystem::directory_iterator it(dir_, ec), end; !ec && it != end;
+         it.increment(ec)) {
         if (it->path().extension() != kExtension || !it->is_regular_file(ec)) continue;
         files.push_back({it->last_write_time(ec), it->path()});
     }
     if (files.size() <= kMaxFiles) return;
-    std::sort(files.begin(), files.end(), [](const Entry& a, const Entry& b) { return a.written > b.written; });
-    for (std::size_t i = kMaxFiles; i < files.size(); ++i) std::filesystem::remove(files[i].path, ec);
+    std::sort(files.begin(), files.end(),
+              [](const Entry& a, const Entry& b) { return a.written > b.written; });
+    for (std::size_t i = kMaxFiles; i < files.size(); ++i)
+        std::filesystem::remove(files[i].path, ec);
 }
 
 }  // namespace eng::gl

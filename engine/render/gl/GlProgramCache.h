@@ -20,7 +20,8 @@ public:
     // File layout: magic, key hash (u64), binary format (u32), length (u32), checksum (u64), the
     // driver's bytes; integers in the machine's order, the cache being the machine's own.
     static constexpr std::string_view kMagic{"TBXPROG1", 8};
-    static constexpr std::size_t kHeaderBytes = 8 + 8 + 4 + 4 + 8;
+    static constexpr std::size_t kKeyAt = 8, kFormatAt = 16, kLengthAt = 20, kChecksumAt = 24;
+    static constexpr std::size_t kHeaderBytes = kChecksumAt + 8;
     static constexpr std::string_view kExtension = ".glprog";
     // Programs filed under other drivers or older sources are let go beyond this many files.
     static constexpr std::size_t kMaxFiles = 32;
@@ -31,6 +32,8 @@ public:
     static bool Supported();
     // The current context's vendor, renderer and version: part of every key.
     static std::string DriverIdentity();
+    // The checksum a file carries of the driver's bytes (64-bit FNV-1a).
+    static std::uint64_t Checksum(std::string_view bytes);
 
     // `dir` is made when the first program is filed.
     GlProgramCache(std::filesystem::path dir, std::string driverIdentity);

@@ -63,7 +63,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error, std::optional
     return renderer;
 }
 
-bool GlRenderer::Init(std::string* error, std::optional<RenderTier> tier, const std::filesystem::path& programCache) {
+bool GlRenderer::Init(std::string* error, std::optional<RenderTier> tier,
+                      const std::filesystem::path& programCache) {
     const bool es = !epoxy_is_desktop_gl();
     const int version = epoxy_gl_version();
     const char* vendorText = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -92,16 +93,20 @@ bool GlRenderer::Init(std::string* error, std::optional<RenderTier> tier, const 
     if (epoxy_has_gl_extension("GL_KHR_parallel_shader_compile")) glMaxShaderCompilerThreadsKHR(0xFFFFFFFFu);
     else if (epoxy_has_gl_extension("GL_ARB_parallel_shader_compile")) glMaxShaderCompilerThreadsARB(0xFFFFFFFFu);
     std::optional<GlProgramCache> cache;
-    if (!programCache.empty() && GlProgramCache::Supported()) cache.emplace(programCache, GlProgramCache::DriverIdentity());
+    if (!programCache.empty() && GlProgramCache::Supported())
+        cache.emplace(programCache, GlProgramCache::DriverIdentity());
     GlProgramCache* const cached = cache ? &*cache : nullptr;
     meshShader_.Start("mesh", S::MeshVertex(), S::MeshFragment(), dialect,
                       "#define SHADOW_TAPS " + std::to_string(quality_.shadowTaps) + "\n", cached);
     shadowShader_.Start("shadow", S::ShadowVertex(), S::ShadowFragment(), dialect, {}, cached);
     uiShader_.Start("ui", S::UIVertex(), S::UIFragment(), dialect, {}, cached);
-    particleShader_.Start("particle", S::ParticleVertex(), S::ParticleFragment(), dialect, {}, cached);
+    particleShader_.Start("particle", S::ParticleVertex(), S::ParticleFragment(), dialect, {},
+                          cached);
+    const std::array<GlShader*, 4> programs{&meshShader_, &shadowShader_, &uiShader_,
+                                            &particleShader_};
     bool built = true;
     int fromCache = 0;
-    for (GlShader* shader : {&meshShader_, &shadowShader_, &uiShader_, &particleShader_}) {
+    for (GlShader* shader : programs) {
         std::string why;
         if (!shader->Finish(&why) && built) {
             built = false;
@@ -110,7 +115,9 @@ bool GlRenderer::Init(std::string* error, std::optional<RenderTier> tier, const 
         fromCache += shader->FromCache();
     }
     if (!built) return false;
-    if (cache) description_ += "; " + std::to_string(fromCache) + " of 4 programs from " + cache->Dir().string();
+    if (cache)
+        description_ += "; " + std::to_string(fromCache) + " of " +
+                        std::to_string(programs.size()) + " programs from " + cache->Dir().string();
 
     glGenBuffers(1, &instanceVbo_);
     glGenBuffers(1, &quadIbo_);

@@ -29,7 +29,8 @@ public:
     // `tier` overrides the one detected from GL_RENDERER (tests of the GPU look on llvmpipe).
     // With a `programCache` folder, linked programs are kept there for the next start
     // (GlProgramCache) where the driver can hand them out.
-    static std::unique_ptr<GlRenderer> Create(std::string* error, std::optional<RenderTier> tier = std::nullopt,
+    static std::unique_ptr<GlRenderer> Create(std::string* error,
+                                              std::optional<RenderTier> tier = std::nullopt,
                                               const std::filesystem::path& programCache = {});
     ~GlRenderer() override;
 
@@ -55,7 +56,8 @@ private:
     };
 
     GlRenderer() = default;
-    bool Init(std::string* error, std::optional<RenderTier> tier, const std::filesystem::path& programCache);
+    bool Init(std::string* error, std::optional<RenderTier> tier,
+              const std::filesystem::path& programCache);
     // The multisampled target at the frame's size (made or resized here); false without one.
     bool BindFrameTarget(glm::ivec2 size);
     void ReleaseFrameTarget();

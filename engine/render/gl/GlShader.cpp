@@ -102,8 +102,9 @@ bool GlShader::Build(std::string_view name, const ShaderSource& vertex, const Sh
     return Finish(error);
 }
 
-void GlShader::Start(std::string_view name, const ShaderSource& vertex, const ShaderSource& fragment,
-                     GlslDialect dialect, std::string_view defines, GlProgramCache* cache) {
+void GlShader::Start(std::string_view name, const ShaderSource& vertex,
+                     const ShaderSource& fragment, GlslDialect dialect, std::string_view defines,
+                     GlProgramCache* cache) {
     Discard(pending_);
     const std::string prelude = Prelude(dialect) + std::string(defines);
     pending_.name = std::string(name);

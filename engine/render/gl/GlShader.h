@@ -43,8 +43,8 @@ public:
     // the renderer's life is better a constant than a uniform, since a software rasterizer runs
     // both sides of a branch on a uniform. With a `cache`, a program filed there for the same
     // sources is taken as it is, and one compiled here is filed by Finish.
-    void Start(std::string_view name, const ShaderSource& vertex, const ShaderSource& fragment, GlslDialect dialect,
-               std::string_view defines = {}, GlProgramCache* cache = nullptr);
+    void Start(std::string_view name, const ShaderSource& vertex, const ShaderSource& fragment,
+               GlslDialect dialect, std::string_view defines = {}, GlProgramCache* cache = nullptr);
     bool Finish(std::string* error);
     // Whether the program in use came from a cache rather than the compiler.
     bool FromCache() const { return fromCache_; }
